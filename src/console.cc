@@ -1,0 +1,293 @@
+#include "console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+#include <fcntl.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const char invitePause[] = "Press any key to continue . . .";
+const char effacementLigne[] = "\r\033[K";
+// How long the rest of an escape sequence may take to arrive.
+constexpr long attenteSuiteMicros = 50000;
+
+volatile std::sig_atomic_t signalArret = 0;
+
+// What the signal handlers need to put the terminal back during a wait.
+volatile std::sig_atomic_t attenteEnCours = 0;
+int descripteurAttente = -1;
+int descripteurInvite = -1;
+struct termios modeOrigine;
+struct termios modeAttente;
+
+void ecrireTout(int descripteur, const char* texte, std::size_t n) {
+  while (n > 0) {
+    const ssize_t ecrits = ::write(descripteur, texte, n);
+    if (ecrits < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ecrits <= 0) {
+      return;
+    }
+    texte += ecrits;
+    n -= static_cast<std::size_t>(ecrits);
+  }
+}
+
+void surArret(int numero) { signalArret = numero; }
+
+void installer(int numero, void (*action)(int), int options) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = action;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = options;
+  sigaction(numero, &sa, nullptr);
+}
+
+void surSuspension(int) {
+  const int errnoSauve = errno;
+  if (attenteEnCours) {
+    tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
+    ecrireTout(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
+  }
+  // Stop for real, with the default action, then carry on from here on fg.
+  installer(SIGTSTP, SIG_DFL, 0);
+  sigset_t masque;
+  sigemptyset(&masque);
+  sigaddset(&masque, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+  raise(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &masque, nullptr);
+  installer(SIGTSTP, surSuspension, 0);
+  if (attenteEnCours) {
+    tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
+    ecrireTout(descripteurInvite, invitePause, sizeof invitePause - 1);
+  }
+  errno = errnoSauve;
+}
+
+void surReprise(int) {
+  const int errnoSauve = errno;
+  if (attenteEnCours) {
+    tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
+  }
+  errno = errnoSauve;
+}
+
+bool estContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t longueurTouche(const unsigned char* octets, std::size_t n) {
+  if (n == 0) {
+    return 0;
+  }
+  const unsigned char premier = octets[0];
+  if (premier == 0x1B) {
+    if (n == 1) {
+      return 0;
+    }
+    if (octets[1] == 'O') {
+      return n >= 3 ? 3 : 0;
+    }
+    if (octets[1] != '[') {
+      return 2;
+    }
+    // The Linux console sends ESC [ [ A and the like for F1 to F5.
+    if (n >= 3 && octets[2] == '[') {
+      return n >= 4 ? 4 : 0;
+    }
+    for (std::size_t i = 2; i < n; ++i) {
+      if (octets[i] >= 0x40 && octets[i] <= 0x7E) {
+        return i + 1;
+      }
+      if (octets[i] < 0x20 || octets[i] > 0x3F) {
+        return i;
+      }
+    }
+    return 0;
+  }
+  std::size_t longueur = 1;
+  if (premier >= 0xC2 && premier <= 0xDF) {
+    longueur = 2;
+  } else if (premier >= 0xE0 && premier <= 0xEF) {
+    longueur = 3;
+  } else if (premier >= 0xF0 && premier <= 0xF4) {
+    longueur = 4;
+  }
+  for (std::size_t i = 1; i < longueur; ++i) {
+    if (i >= n) {
+      return 0;
+    }
+    if (!estContinuation(octets[i])) {
+      return 1;
+    }
+  }
+  return longueur;
+}
+
+Console::Console(int entree) : entree(entree) {
+  entreeTerminal = isatty(entree) == 1;
+  sortieTerminal = isatty(STDOUT_FILENO) == 1;
+  if (entreeTerminal) {
+    invite = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  }
+}
+
+Console::~Console() {
+  if (invite >= 0) {
+    ::close(invite);
+  }
+}
+
+Console& Console::processus() {
+  static Console console(STDIN_FILENO);
+  return console;
+}
+
+void Console::installerSignaux() {
+  // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
+  // signal ends the process at once if the first could not.
+  for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
+    installer(numero, surArret, SA_RESETHAND);
+  }
+  installer(SIGTSTP, surSuspension, 0);
+  installer(SIGCONT, surReprise, 0);
+}
+
+bool Console::arretDemande() { return signalArret != 0; }
+
+int Console::signalRecu() { return signalArret; }
+
+bool Console::pause() {
+  if (signalArret != 0) {
+    return false;
+  }
+  if (finEntree) {
+    return true;
+  }
+  std::cout.flush();
+  return entreeTerminal ? pauseTerminal() : pauseFlux();
+}
+
+void Console::effacer() {
+  if (sortieTerminal) {
+    std::cout << "\033[H\033[2J";
+    std::cout.flush();
+  }
+}
+
+// Blocks until `entree` can be read or a stopping signal arrives, with no
+// window in which the signal could be missed. False on a signal.
+bool Console::attendreOctets() {
+  sigset_t arrets;
+  sigset_t ancien;
+  sigemptyset(&arrets);
+  for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&arrets, numero);
+  }
+  sigprocmask(SIG_BLOCK, &arrets, &ancien);
+  bool pret = false;
+  while (signalArret == 0) {
+    fd_set lecture;
+    FD_ZERO(&lecture);
+    FD_SET(entree, &lecture);
+    const int r = pselect(entree + 1, &lecture, nullptr, nullptr, nullptr, &ancien);
+    if (r > 0 || (r < 0 && errno != EINTR)) {
+      pret = true;
+      break;
+    }
+  }
+  sigprocmask(SIG_SETMASK, &ancien, nullptr);
+  return pret && signalArret == 0;
+}
+
+bool Console::pauseFlux() {
+  if (!attendreOctets()) {
+    return false;
+  }
+  char octet;
+  ssize_t r;
+  do {
+    r = ::read(entree, &octet, 1);
+  } while (r < 0 && errno == EINTR && signalArret == 0);
+  if (r != 1) {
+    finEntree = true;
+  }
+  return signalArret == 0;
+}
+
+bool Console::pauseTerminal() {
+  if (enReserve.empty()) {
+    struct termios mode;
+    if (tcgetattr(entree, &mode) != 0) {
+      entreeTerminal = false;
+      return pauseFlux();
+    }
+    modeOrigine = mode;
+    modeAttente = mode;
+    modeAttente.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    modeAttente.c_cc[VMIN] = 1;
+    modeAttente.c_cc[VTIME] = 0;
+    descripteurAttente = entree;
+    descripteurInvite = invite;
+    ecrireTout(invite, invitePause, sizeof invitePause - 1);
+    attenteEnCours = 1;
+    tcsetattr(entree, TCSANOW, &modeAttente);
+
+    bool fini = false;
+    while (!fini) {
+      if (!attendreOctets()) {
+        break;
+      }
+      unsigned char octets[64];
+      const ssize_t r = ::read(entree, octets, sizeof octets);
+      if (r < 0 && errno == EINTR) {
+        continue;
+      }
+      if (r <= 0) {
+        finEntree = true;
+        break;
+      }
+      enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(r));
+      // The rest of an escape sequence follows within a few milliseconds.
+      fini = true;
+      while (longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()),
+                            enReserve.size()) == 0) {
+        fd_set lecture;
+        FD_ZERO(&lecture);
+        FD_SET(entree, &lecture);
+        struct timeval delai = {0, attenteSuiteMicros};
+        if (select(entree + 1, &lecture, nullptr, nullptr, &delai) <= 0) {
+          break;
+        }
+        const ssize_t suite = ::read(entree, octets, sizeof octets);
+        if (suite <= 0) {
+          break;
+        }
+        enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(suite));
+      }
+    }
+
+    tcsetattr(entree, TCSANOW, &modeOrigine);
+    attenteEnCours = 0;
+    ecrireTout(invite, effacementLigne, sizeof effacementLigne - 1);
+    if (signalArret != 0) {
+      return false;
+    }
+  }
+  std::size_t longueur = longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()),
+                                        enReserve.size());
+  if (longueur == 0) {
+    longueur = enReserve.size();
+  }
+  enReserve.erase(0, longueur);
+  return true;
+}

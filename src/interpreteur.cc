@@ -1,0 +1,82 @@
+#include "interpreteur.h"
+
+#include <iostream>
+
+#include "conversion.h"
+#include "sortie.h"
+
+void Interpreteur::lectureMemoire(const std::string& mnemonique, const std::string& argument) {
+  std::cout << "Lecture Memoire\n";
+  std::cout << "MBR <- " << mnemonique << ' ' << argument << '\n';
+  IR = argument;
+  std::cout << "IR <-  " << mnemonique << ' ' << IR << '\n';
+}
+
+Memoire Interpreteur::SET(Memoire memoire, std::string argument) {
+  lectureMemoire("SET", argument);
+  memoire.D0 = versSigne16(convertisseurStringInt(argument));
+  std::cout << "D0 <-" << memoire.D0 << '\n';
+  return memoire;
+}
+
+Memoire Interpreteur::ADD(Memoire memoire, std::string argument) {
+  const std::int32_t somme = static_cast<std::int32_t>(memoire.D0) +
+                             static_cast<std::int32_t>(versSigne16(convertisseurIntStringToInt(argument)));
+  memoire.D0 = versSigne16(somme);
+  return memoire;
+}
+
+Memoire Interpreteur::LDA(Memoire memoire, std::string argument,
+                          const TableDirectives& directives) {
+  lectureMemoire("LDA", argument);
+  if (const auto* valeurs = directives.valeurs(argument)) {
+    memoire.D0 = valeurs->back();
+  }
+  return memoire;
+}
+
+Memoire Interpreteur::DUMP(Memoire memoire, std::string argument,
+                           const TableDirectives& directives) {
+  lectureMemoire("DUMP", argument);
+  if (const auto* valeurs = directives.valeurs(argument)) {
+    memoire.D0 = valeurs->back();
+  }
+  std::cout << "MBR -> " << memoire.D0 << '\n';
+  return memoire;
+}
+
+Memoire Interpreteur::STA(Memoire memoire, std::string argument,
+                          const TableDirectives& directives) {
+  lectureMemoire("STA", argument);
+  std::cout << "EXECUTE : STA " << IR << '\n';
+  std::cout << "-------\n";
+  // With no matching directive the address line shows 0.
+  std::int16_t temp = 0;
+  if (const auto* valeurs = directives.valeurs(argument)) {
+    for (const std::int16_t adresse : *valeurs) {
+      temp = adresse;
+      if (adresse >= 0 && static_cast<std::size_t>(adresse) < Memoire::TAILLE) {
+        memoire.memoire[static_cast<std::size_t>(adresse)] = memoire.D0;
+      } else {
+        signaler("STA " + echapper(argument) + ": address " + std::to_string(adresse) +
+                 " is outside memory (0 to " + std::to_string(Memoire::TAILLE - 1) +
+                 "); nothing stored");
+      }
+    }
+  }
+  std::cout << "IR<operand> : " << temp << '\n';
+  std::cout << "MAR <- " << memoire.D0 << '\n';
+  std::cout << "MBR <- D0\n";
+  return memoire;
+}
+
+std::int32_t Interpreteur::convertisseurStringInt(std::string argument) {
+  if (!argument.empty()) {
+    argument.erase(0, 1);
+  }
+  return convertirDecimal(argument);
+}
+
+std::int32_t Interpreteur::convertisseurIntStringToInt(std::string argument) {
+  return convertirDecimal(argument);
+}

@@ -1,0 +1,42 @@
+// The instruction interpreter. It holds the instruction register IR, the
+// operand of the latest SET, LDA, STA or DUMP. Each instruction operation
+// takes a copy of the machine, prints its execute-phase trace on standard
+// output and returns the changed copy; the caller keeps the result.
+#ifndef SIMULATEUR_INTERPRETEUR_H
+#define SIMULATEUR_INTERPRETEUR_H
+
+#include <cstdint>
+#include <string>
+
+#include "lecture.h"
+#include "memoire.h"
+
+class Interpreteur {
+ public:
+  // Loads the operand, less its first character, into D0.
+  Memoire SET(Memoire memoire, std::string argument);
+  // Adds the operand to D0; prints nothing.
+  Memoire ADD(Memoire memoire, std::string argument);
+  // Loads into D0 the number of the directive named by the operand.
+  Memoire LDA(Memoire memoire, std::string argument, const TableDirectives& directives);
+  // Stores D0 into the word that each directive named by the operand gives.
+  Memoire STA(Memoire memoire, std::string argument, const TableDirectives& directives);
+  // As LDA, then shows D0.
+  Memoire DUMP(Memoire memoire, std::string argument, const TableDirectives& directives);
+
+  // The decimal value of the text after its first character.
+  std::int32_t convertisseurStringInt(std::string argument);
+  // The decimal value of the whole text.
+  std::int32_t convertisseurIntStringToInt(std::string argument);
+
+  // The instruction register.
+  const std::string& retourneIR() const { return IR; }
+
+ private:
+  // The four lines that open SET, LDA, STA and DUMP; sets IR.
+  void lectureMemoire(const std::string& mnemonique, const std::string& argument);
+
+  std::string IR;
+};
+
+#endif

@@ -1,0 +1,103 @@
+// The program records and the source reader.
+//
+// A Directive holds one line of the DIRECTIVES section (symbol, directive
+// word, number) and an Instruction one line of the program section (mnemonic,
+// operand) or the header entry. Every field is a word exactly as read; nothing
+// is converted or changed after construction. The directive table also keeps,
+// per symbol, the 16-bit values its directives give, so that an instruction
+// finds its symbol without scanning the whole table.
+//
+// Lecture reads the source into its own copies of the tables, prints the
+// listing, and hands the tables and the origin to the fetch-execute cycle.
+// The tables live until the run has ended.
+#ifndef SIMULATEUR_LECTURE_H
+#define SIMULATEUR_LECTURE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Directive {
+ public:
+  Directive() = default;
+  // Takes the words in their source order: symbol, directive word, number.
+  Directive(std::string nomRegistre_temp, std::string nomDirective, std::string adresse_temp);
+
+  // The symbol (word 1).
+  std::string retourneNom() const { return nomRegistre; }
+  // The number text (word 3).
+  std::string retourneAdresse() const { return adresse; }
+  // The directive word (word 2).
+  std::string retourneInstruction() const { return instruction; }
+
+ private:
+  std::string nomRegistre;
+  std::string adresse;
+  std::string instruction;
+};
+
+class Instruction {
+ public:
+  Instruction() = default;
+  Instruction(std::string nomTemp, std::string argumentTemp);
+
+  // The mnemonic, or the header word.
+  std::string retournenom() const { return nom; }
+  // The operand; one space for the header entry.
+  std::string retournearg() const { return argument; }
+
+ private:
+  std::string nom;
+  std::string argument;
+};
+
+// The directive table: Directive records in source order, appended at the end
+// only, copied whole when copied.
+class TableDirectives {
+ public:
+  // Appends `directive` and records the value it gives its symbol.
+  void ajouter(Directive directive);
+
+  std::size_t taille() const { return directives.size(); }
+  const Directive& operator[](std::size_t i) const { return directives[i]; }
+  std::vector<Directive>::const_iterator begin() const { return directives.begin(); }
+  std::vector<Directive>::const_iterator end() const { return directives.end(); }
+
+  // The 16-bit values of the directives whose symbol is exactly `nom`, in
+  // table order; null when no directive has that symbol.
+  const std::vector<std::int16_t>* valeurs(const std::string& nom) const;
+
+ private:
+  std::vector<Directive> directives;
+  std::unordered_map<std::string, std::vector<std::int16_t>> valeursParSymbole;
+};
+
+class Lecture {
+ public:
+  Lecture() : ORG(0) {}
+
+  // Reads "New.asm" from the current directory, lists it and runs it.
+  // Returns the exit status: 0, or 1 when the source could not be read whole.
+  int lire(TableDirectives constructeur, std::vector<Instruction> instructions);
+
+  // As lire, with the source taken from `source`.
+  int lireFlux(std::istream& source, TableDirectives constructeur,
+               std::vector<Instruction> instructions);
+
+  // Reads the source into the tables and the origin, printing the echo line
+  // and the header's empty line. On an early end or a read error, writes one
+  // diagnostic and returns false.
+  bool charger(std::istream& source, TableDirectives& constructeur,
+               std::vector<Instruction>& instructions);
+
+  // The origin read from the ORG line; 0 without one.
+  std::int32_t retourneORG() const { return ORG; }
+
+ private:
+  std::int32_t ORG;
+};
+
+#endif

@@ -1,0 +1,55 @@
+// End-to-end cases kept as data: each folder of cas/ holds a New.asm (or a
+// folder of that name, or none), the expected standard output in
+// sortie.attendue and the expected exit status in statut.attendu; optionally
+// the expected standard error in erreur.attendue (otherwise it must be empty)
+// and the bytes of standard input in entree (otherwise /dev/null).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> listerCas() {
+  std::vector<std::string> noms;
+  for (const auto& entree : fs::directory_iterator(CAS_DIR)) {
+    if (entree.is_directory()) {
+      noms.push_back(entree.path().filename().string());
+    }
+  }
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+class BoutEnBout : public testing::TestWithParam<std::string> {};
+
+TEST_P(BoutEnBout, SortieEtStatut) {
+  const fs::path cas = fs::path(CAS_DIR) / GetParam();
+  Dossier dossier;
+  if (fs::is_directory(cas / "New.asm")) {
+    dossier.sourceEstDossier = true;
+  } else {
+    dossier.source = lireFichier((cas / "New.asm").string());
+  }
+  const auto sortieAttendue = lireFichier((cas / "sortie.attendue").string());
+  const auto statutAttendu = lireFichier((cas / "statut.attendu").string());
+  ASSERT_TRUE(sortieAttendue && statutAttendu) << "incomplete case folder " << cas;
+
+  const Execution execution = executer(dossier, lireFichier((cas / "entree").string()));
+
+  ASSERT_FALSE(execution.delaiDepasse) << "the program did not finish";
+  EXPECT_EQ(execution.sortie, *sortieAttendue);
+  EXPECT_EQ(execution.statut, std::stoi(*statutAttendu));
+  EXPECT_EQ(execution.erreur, lireFichier((cas / "erreur.attendue").string()).value_or(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerCas()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

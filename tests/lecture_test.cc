@@ -1,0 +1,174 @@
+#include "lecture.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+namespace {
+
+TEST(Directive, RendLesMotsDansLOrdreDeLaSource) {
+  const Directive directive("#x!", "Var", "0012");
+  EXPECT_EQ(directive.retourneNom(), "#x!");
+  EXPECT_EQ(directive.retourneInstruction(), "Var");
+  EXPECT_EQ(directive.retourneAdresse(), "0012");
+}
+
+TEST(TableDirectives, UneCopieNeVoitPasCeQuOnAjouteALOriginal) {
+  TableDirectives originale;
+  originale.ajouter(Directive("X", "VAR", "10"));
+  TableDirectives copie = originale;
+  copie.ajouter(Directive("X", "VAR", "20"));
+  copie.ajouter(Directive("Y", "VAR", "30"));
+  ASSERT_EQ(originale.taille(), 1u);
+  ASSERT_NE(originale.valeurs("X"), nullptr);
+  EXPECT_EQ(*originale.valeurs("X"), std::vector<std::int16_t>{10});
+  EXPECT_EQ(originale.valeurs("Y"), nullptr);
+  EXPECT_EQ(*copie.valeurs("X"), (std::vector<std::int16_t>{10, 20}));
+}
+
+TEST(TableDirectives, ValeursEnSeizeBitsParSymboleExact) {
+  TableDirectives table;
+  table.ajouter(Directive("a", "VAR", "65536"));
+  table.ajouter(Directive("A", "VAR", "32768"));
+  table.ajouter(Directive("B", "VAR", "abc"));
+  EXPECT_EQ(*table.valeurs("a"), std::vector<std::int16_t>{0});
+  EXPECT_EQ(*table.valeurs("A"), std::vector<std::int16_t>{-32768});
+  EXPECT_EQ(*table.valeurs("B"), std::vector<std::int16_t>{0});
+  EXPECT_EQ(table.valeurs("A "), nullptr);
+}
+
+struct Charge {
+  bool complet;
+  TableDirectives directives;
+  std::vector<Instruction> instructions;
+  std::int32_t ORG;
+  std::string sortie;
+  std::string erreur;
+};
+
+Charge charger(const std::string& source) {
+  Charge charge;
+  std::istringstream flux(source);
+  Capture sortie(std::cout);
+  Capture erreur(std::cerr);
+  Lecture lecteur;
+  charge.complet = lecteur.charger(flux, charge.directives, charge.instructions);
+  charge.ORG = lecteur.retourneORG();
+  charge.sortie = sortie.contenu();
+  charge.erreur = erreur.contenu();
+  return charge;
+}
+
+TEST(Lecture, ExempleCommente) {
+  const Charge charge = charger(
+      "DIRECTIVES\nX VAR 10\nY VAR 11\nMAIN ORG 100\nPROG\nLDA X\nSTA Y\nDUMP Y\nSTOP 0\n");
+  ASSERT_TRUE(charge.complet);
+  EXPECT_EQ(charge.ORG, 100);
+  ASSERT_EQ(charge.directives.taille(), 2u);
+  EXPECT_EQ(charge.directives[1].retourneNom(), "Y");
+  EXPECT_EQ(charge.directives[1].retourneAdresse(), "11");
+  ASSERT_EQ(charge.instructions.size(), 5u);
+  EXPECT_EQ(charge.instructions[0].retournenom(), "PROG");
+  EXPECT_EQ(charge.instructions[0].retournearg(), " ");
+  EXPECT_EQ(charge.instructions[4].retournenom(), "STOP");
+  EXPECT_EQ(charge.instructions[4].retournearg(), "0");
+  EXPECT_EQ(charge.sortie, "DIRECTIVES\n\n");
+  EXPECT_EQ(charge.erreur, "");
+}
+
+TEST(Lecture, OrigineLueCommeUnNombreDecimal) {
+  const struct {
+    const char* mot;
+    std::int32_t ORG;
+  } cas[] = {{"100", 100}, {"-5", -5}, {"12abc", 12}, {"abc", 0},
+             {"99999999999999999999999999999", -1610612737}};
+  for (const auto& c : cas) {
+    const Charge charge = charger(std::string("DIRECTIVES M ORG ") + c.mot + " PROG STOP 0");
+    EXPECT_TRUE(charge.complet) << c.mot;
+    EXPECT_EQ(charge.ORG, c.ORG) << c.mot;
+  }
+}
+
+TEST(Lecture, MotsApresLeStopJamaisLus) {
+  // The trailing words would be an incomplete line if they were read.
+  const Charge charge = charger("A SET #1 STOP 0 LDA");
+  ASSERT_TRUE(charge.complet);
+  ASSERT_EQ(charge.instructions.size(), 2u);
+  EXPECT_EQ(charge.instructions[1].retournenom(), "STOP");
+}
+
+TEST(Lecture, StopDernierMotGardeLeTamponDOperande) {
+  // A read that finds no word leaves its buffer as it was: the STOP entry
+  // keeps the previous operand, which nothing uses.
+  const Charge charge = charger("DIRECTIVES M ORG 7 PROG SET #1 STOP");
+  ASSERT_TRUE(charge.complet);
+  ASSERT_EQ(charge.instructions.size(), 3u);
+  EXPECT_EQ(charge.instructions[2].retournenom(), "STOP");
+  EXPECT_EQ(charge.instructions[2].retournearg(), "#1");
+  EXPECT_EQ(charge.erreur, "");
+}
+
+TEST(Lecture, MotsGardesOctetPourOctet) {
+  const std::string bizarre("\x01\xff\xc3\xa9#\0z", 7);
+  const Charge charge = charger("A " + bizarre + " " + bizarre + " STOP");
+  ASSERT_TRUE(charge.complet);
+  ASSERT_EQ(charge.instructions.size(), 2u);
+  EXPECT_EQ(charge.instructions[0].retournenom(), bizarre);
+  EXPECT_EQ(charge.instructions[0].retournearg(), bizarre);
+  EXPECT_EQ(charge.sortie, "A\n");
+}
+
+struct CasTronque {
+  const char* nom;
+  std::string source;
+  std::string sortie;
+  std::string erreur;
+};
+
+void PrintTo(const CasTronque& cas, std::ostream* flux) { *flux << cas.nom; }
+
+class SourceTronquee : public testing::TestWithParam<CasTronque> {};
+
+TEST_P(SourceTronquee, DiagnosticAvecLaLigne) {
+  const CasTronque& cas = GetParam();
+  const Charge charge = charger(cas.source);
+  EXPECT_FALSE(charge.complet);
+  EXPECT_EQ(charge.sortie, cas.sortie);
+  EXPECT_EQ(charge.erreur, "simulateur: New.asm:" + cas.erreur + "\n");
+}
+
+const std::string enTete = "DIRECTIVES\nX VAR 10\nMAIN ORG 100\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceTronquee,
+    testing::Values(
+        CasTronque{"Vide", "", "", "1: the source holds no word"},
+        CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: the source holds no word"},
+        CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: the source holds no word"},
+        CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
+                   "1: ended inside the DIRECTIVES section, before the ORG line"},
+        CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
+                   "2: ended inside the DIRECTIVES section, before the ORG line"},
+        CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
+                   "3: ended inside the DIRECTIVES section, before the ORG line"},
+        CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
+                   "2: ended on the ORG line, before the origin"},
+        CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
+                   "3: ended after the ORG line, before the program header"},
+        CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
+                   "5: ended before the STOP instruction"},
+        CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
+                   "6: LDA has no operand"},
+        CasTronque{"SansDirectives", "SET #1\nADD", "SET\n", "2: ended before the STOP instruction"},
+        CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
+                   "1: ended before the STOP instruction"},
+        CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n", "2: \\x01\\xff\\x5c has no operand"},
+        CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
+                   "1: " + std::string(40, 'M') + "... has no operand"}),
+    [](const testing::TestParamInfo<CasTronque>& info) { return info.param.nom; });
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "memoire.h"
+
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+namespace {
+
+TEST(Memoire, ToutAZeroALaConstruction) {
+  const Memoire memoire;
+  for (const std::int16_t mot : memoire.memoire) {
+    ASSERT_EQ(mot, 0);
+  }
+  EXPECT_EQ(memoire.D0, 0);
+  EXPECT_EQ(memoire.accu, 0);
+}
+
+TEST(Memoire, UneCopieNePartageRien) {
+  Memoire originale;
+  Memoire copie = originale;
+  copie.memoire[5] = 9;
+  copie.D0 = 3;
+  originale.memoire[6] = -2;
+  EXPECT_EQ(originale.memoire[5], 0);
+  EXPECT_EQ(originale.D0, 0);
+  EXPECT_EQ(copie.memoire[6], 0);
+}
+
+TEST(Memoire, AffichageDUneMemoireNeuve) {
+  // Standard input is /dev/null here, so the wait returns at once; the
+  // screen is cleared only when standard output is a terminal.
+  if (isatty(STDOUT_FILENO)) {
+    GTEST_SKIP() << "standard output is a terminal";
+  }
+  std::string attendu;
+  for (int k = 0; k < 1000; ++k) {
+    attendu += "0 ";
+    if (k % 32 == 0) {
+      attendu += '\n';
+    }
+  }
+  Capture sortie;
+  Memoire().affichageMemoire();
+  EXPECT_EQ(sortie.contenu(), attendu);
+}
+
+TEST(Memoire, AffichageDUnMotNegatif) {
+  Memoire memoire;
+  memoire.memoire[1] = -1;
+  memoire.memoire[999] = 32767;
+  Capture sortie;
+  memoire.affichageMemoire();
+  const std::string texte = sortie.contenu();
+  EXPECT_EQ(texte.substr(0, 6), "0 \n-1 ");
+  EXPECT_EQ(texte.substr(texte.size() - 9), " 0 32767 ");
+}
+
+}  // namespace

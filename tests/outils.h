@@ -1,0 +1,52 @@
+// Helpers shared by the tests: capturing what the code writes to std::cout
+// and std::cerr, and running the built program in a fresh folder.
+#ifndef SIMULATEUR_TESTS_OUTILS_H
+#define SIMULATEUR_TESTS_OUTILS_H
+
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+// Sends std::cout (or another stream) into a string while it lives.
+class Capture {
+ public:
+  explicit Capture(std::ostream& flux = std::cout) : flux(flux), ancien(flux.rdbuf(texte.rdbuf())) {}
+  ~Capture() { flux.rdbuf(ancien); }
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  std::string contenu() const { return texte.str(); }
+
+ private:
+  std::ostringstream texte;
+  std::ostream& flux;
+  std::streambuf* ancien;
+};
+
+struct Execution {
+  std::string sortie;
+  std::string erreur;
+  // The exit status, or 128 + the signal that ended the process.
+  int statut = -1;
+  bool delaiDepasse = false;
+};
+
+// What the folder of a run holds before it starts.
+struct Dossier {
+  // Written as New.asm; absent means no New.asm at all.
+  std::optional<std::string> source;
+  // Makes New.asm a folder instead of a file.
+  bool sourceEstDossier = false;
+};
+
+// Runs the built program in a new temporary folder laid out as `dossier`,
+// with `entree` as standard input (nullopt: /dev/null). Gives up after
+// `delaiSecondes` and kills the program.
+Execution executer(const Dossier& dossier, const std::optional<std::string>& entree = std::nullopt,
+                   int delaiSecondes = 60);
+
+// The whole content of a file; nullopt when it cannot be read.
+std::optional<std::string> lireFichier(const std::string& chemin);
+
+#endif
