@@ -40,7 +40,9 @@ void ecrireTout(int descripteur, const char* texte, std::size_t n) {
   }
 }
 
-void surArret(int numero) { signalArret = numero; }
+void surArret(int numero) {
+  signalArret = numero;
+}
 
 void installer(int numero, void (*action)(int), int options) {
   struct sigaction sa;
@@ -81,7 +83,9 @@ void surReprise(int) {
   errno = errnoSauve;
 }
 
-bool estContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool estContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -162,9 +166,13 @@ void Console::installerSignaux() {
   installer(SIGCONT, surReprise, 0);
 }
 
-bool Console::arretDemande() { return signalArret != 0; }
+bool Console::arretDemande() {
+  return signalArret != 0;
+}
 
-int Console::signalRecu() { return signalArret; }
+int Console::signalRecu() {
+  return signalArret;
+}
 
 bool Console::pause() {
   if (signalArret != 0) {
@@ -283,8 +291,8 @@ bool Console::pauseTerminal() {
       return false;
     }
   }
-  std::size_t longueur = longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()),
-                                        enReserve.size());
+  std::size_t longueur =
+      longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()), enReserve.size());
   if (longueur == 0) {
     longueur = enReserve.size();
   }

@@ -20,8 +20,9 @@ Memoire Interpreteur::SET(Memoire memoire, std::string argument) {
 }
 
 Memoire Interpreteur::ADD(Memoire memoire, std::string argument) {
-  const std::int32_t somme = static_cast<std::int32_t>(memoire.D0) +
-                             static_cast<std::int32_t>(versSigne16(convertisseurIntStringToInt(argument)));
+  const std::int32_t somme =
+      static_cast<std::int32_t>(memoire.D0) +
+      static_cast<std::int32_t>(versSigne16(convertisseurIntStringToInt(argument)));
   memoire.D0 = versSigne16(somme);
   return memoire;
 }

@@ -4,7 +4,9 @@
 
 #include "console.h"
 
-Memoire::Memoire() : D0(0), accu(0) { memoire.fill(0); }
+Memoire::Memoire() : D0(0), accu(0) {
+  memoire.fill(0);
+}
 
 void Memoire::affichageMemoire() const {
   Console::processus().pause();

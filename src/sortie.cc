@@ -44,7 +44,9 @@ std::streamsize TamponSortie::xsputn(const char* s, std::streamsize n) {
   return n;
 }
 
-int TamponSortie::sync() { return vider() ? 0 : -1; }
+int TamponSortie::sync() {
+  return vider() ? 0 : -1;
+}
 
 bool TamponSortie::vider() {
   const std::size_t n = static_cast<std::size_t>(pptr() - pbase());

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> listerCas() {
+std::vector<std::string> listerDossiers(const char* racine) {
   std::vector<std::string> noms;
-  for (const auto& entree : fs::directory_iterator(CAS_DIR)) {
+  for (const auto& entree : fs::directory_iterator(racine)) {
     if (entree.is_directory()) {
       noms.push_back(entree.path().filename().string());
     }
@@ -49,7 +49,30 @@ TEST_P(BoutEnBout, SortieEtStatut) {
   EXPECT_EQ(execution.erreur, lireFichier((cas / "erreur.attendue").string()).value_or(""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerCas()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerDossiers(CAS_DIR)),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+// Every bundled example runs unattended to its end.
+class Exemple : public testing::TestWithParam<std::string> {};
+
+TEST_P(Exemple, VaJusquAuStop) {
+  const fs::path exemple = fs::path(EXEMPLES_DIR) / GetParam();
+  Dossier dossier;
+  dossier.source = lireFichier((exemple / "New.asm").string());
+  ASSERT_TRUE(dossier.source);
+  const Execution execution = executer(dossier);
+  EXPECT_EQ(execution.statut, 0);
+  EXPECT_EQ(execution.erreur, "");
+  const std::string fin = "STOP => FINISHED !!!\n";
+  ASSERT_GE(execution.sortie.size(), fin.size());
+  EXPECT_EQ(execution.sortie.substr(execution.sortie.size() - fin.size()), fin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exemples, Exemple, testing::ValuesIn(listerDossiers(EXEMPLES_DIR)),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace

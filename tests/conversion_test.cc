@@ -36,7 +36,9 @@ const CasDecimal casDecimaux[] = {
     {"-9999999999999999999999999999999999999999", 1, 1},
 };
 
-void PrintTo(const CasDecimal& cas, std::ostream* flux) { *flux << '"' << cas.texte << '"'; }
+void PrintTo(const CasDecimal& cas, std::ostream* flux) {
+  *flux << '"' << cas.texte << '"';
+}
 
 class ConversionDecimale : public testing::TestWithParam<CasDecimal> {};
 

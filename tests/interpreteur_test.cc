@@ -31,7 +31,9 @@ const CasSet casSet[] = {
     {"#1234567890123456789012345678901234567890", -834729262, 0, 2770},
 };
 
-void PrintTo(const CasSet& cas, std::ostream* flux) { *flux << '"' << cas.operande << '"'; }
+void PrintTo(const CasSet& cas, std::ostream* flux) {
+  *flux << '"' << cas.operande << '"';
+}
 
 class ConversionEtSet : public testing::TestWithParam<CasSet> {};
 
@@ -59,9 +61,9 @@ TEST(Add, EnveloppeAuxDeuxBoutsSansRienEcrire) {
     std::int16_t D0;
     const char* operande;
     std::int16_t resultat;
-  } cas[] = {{12, "5", 17},         {12, "#5", 12},        {32767, "1", -32768},
-             {-32768, "-1", 32767}, {0, "65537", 1},       {0, "-65536", 0},
-             {100, "2147483647", 99}, {-1, "99999999999999999999", -2}};
+  } cas[] = {
+      {12, "5", 17},   {12, "#5", 12},   {32767, "1", -32768},    {-32768, "-1", 32767},
+      {0, "65537", 1}, {0, "-65536", 0}, {100, "2147483647", 99}, {-1, "99999999999999999999", -2}};
   for (const auto& c : cas) {
     Interpreteur interpreteur;
     Memoire memoire;

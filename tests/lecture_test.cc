@@ -64,8 +64,8 @@ Charge charger(const std::string& source) {
 }
 
 TEST(Lecture, ExempleCommente) {
-  const Charge charge = charger(
-      "DIRECTIVES\nX VAR 10\nY VAR 11\nMAIN ORG 100\nPROG\nLDA X\nSTA Y\nDUMP Y\nSTOP 0\n");
+  const Charge charge =
+      charger("DIRECTIVES\nX VAR 10\nY VAR 11\nMAIN ORG 100\nPROG\nLDA X\nSTA Y\nDUMP Y\nSTOP 0\n");
   ASSERT_TRUE(charge.complet);
   EXPECT_EQ(charge.ORG, 100);
   ASSERT_EQ(charge.directives.taille(), 2u);
@@ -84,7 +84,10 @@ TEST(Lecture, OrigineLueCommeUnNombreDecimal) {
   const struct {
     const char* mot;
     std::int32_t ORG;
-  } cas[] = {{"100", 100}, {"-5", -5}, {"12abc", 12}, {"abc", 0},
+  } cas[] = {{"100", 100},
+             {"-5", -5},
+             {"12abc", 12},
+             {"abc", 0},
              {"99999999999999999999999999999", -1610612737}};
   for (const auto& c : cas) {
     const Charge charge = charger(std::string("DIRECTIVES M ORG ") + c.mot + " PROG STOP 0");
@@ -129,7 +132,9 @@ struct CasTronque {
   std::string erreur;
 };
 
-void PrintTo(const CasTronque& cas, std::ostream* flux) { *flux << cas.nom; }
+void PrintTo(const CasTronque& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
 
 class SourceTronquee : public testing::TestWithParam<CasTronque> {};
 
@@ -145,30 +150,31 @@ const std::string enTete = "DIRECTIVES\nX VAR 10\nMAIN ORG 100\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceTronquee,
-    testing::Values(
-        CasTronque{"Vide", "", "", "1: the source holds no word"},
-        CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: the source holds no word"},
-        CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: the source holds no word"},
-        CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
-                   "1: ended inside the DIRECTIVES section, before the ORG line"},
-        CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
-                   "2: ended inside the DIRECTIVES section, before the ORG line"},
-        CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
-                   "3: ended inside the DIRECTIVES section, before the ORG line"},
-        CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
-                   "2: ended on the ORG line, before the origin"},
-        CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
-                   "3: ended after the ORG line, before the program header"},
-        CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
-                   "5: ended before the STOP instruction"},
-        CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
-                   "6: LDA has no operand"},
-        CasTronque{"SansDirectives", "SET #1\nADD", "SET\n", "2: ended before the STOP instruction"},
-        CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
-                   "1: ended before the STOP instruction"},
-        CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n", "2: \\x01\\xff\\x5c has no operand"},
-        CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
-                   "1: " + std::string(40, 'M') + "... has no operand"}),
+    testing::Values(CasTronque{"Vide", "", "", "1: the source holds no word"},
+                    CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: the source holds no word"},
+                    CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: the source holds no word"},
+                    CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
+                               "1: ended inside the DIRECTIVES section, before the ORG line"},
+                    CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
+                               "2: ended inside the DIRECTIVES section, before the ORG line"},
+                    CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
+                               "3: ended inside the DIRECTIVES section, before the ORG line"},
+                    CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
+                               "2: ended on the ORG line, before the origin"},
+                    CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
+                               "3: ended after the ORG line, before the program header"},
+                    CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
+                               "5: ended before the STOP instruction"},
+                    CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
+                               "6: LDA has no operand"},
+                    CasTronque{"SansDirectives", "SET #1\nADD", "SET\n",
+                               "2: ended before the STOP instruction"},
+                    CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
+                               "1: ended before the STOP instruction"},
+                    CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
+                               "2: \\x01\\xff\\x5c has no operand"},
+                    CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
+                               "1: " + std::string(40, 'M') + "... has no operand"}),
     [](const testing::TestParamInfo<CasTronque>& info) { return info.param.nom; });
 
 }  // namespace

@@ -11,7 +11,8 @@
 // Sends std::cout (or another stream) into a string while it lives.
 class Capture {
  public:
-  explicit Capture(std::ostream& flux = std::cout) : flux(flux), ancien(flux.rdbuf(texte.rdbuf())) {}
+  explicit Capture(std::ostream& flux = std::cout)
+      : flux(flux), ancien(flux.rdbuf(texte.rdbuf())) {}
   ~Capture() { flux.rdbuf(ancien); }
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;

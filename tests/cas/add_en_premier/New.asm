@@ -1,0 +1,4 @@
+X
+ADD 5
+DUMP Q
+STOP 0
