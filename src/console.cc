@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include <fcntl.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,7 +15,7 @@ namespace {
 const char invitePause[] = "Press any key to continue . . .";
 const char effacementLigne[] = "\r\033[K";
 // How long the rest of an escape sequence may take to arrive.
-constexpr long attenteSuiteMicros = 50000;
+constexpr int attenteSuiteMillis = 50;
 
 volatile std::sig_atomic_t signalArret = 0;
 
@@ -67,12 +67,26 @@ void surSuspension(int) {
   sigprocmask(SIG_UNBLOCK, &masque, nullptr);
   raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &masque, nullptr);
-  installer(SIGTSTP, surSuspension, 0);
+  installer(SIGTSTP, surSuspension, SA_RESTART);
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
     ecrireTout(descripteurInvite, invitePause, sizeof invitePause - 1);
   }
   errno = errnoSauve;
+}
+
+// Ctrl-\ keeps its default action, a core dump, but not in wait mode.
+void surAbandon(int numero) {
+  if (attenteEnCours) {
+    tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
+    ecrireTout(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
+  }
+  installer(numero, SIG_DFL, 0);
+  sigset_t masque;
+  sigemptyset(&masque);
+  sigaddset(&masque, numero);
+  sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+  raise(numero);
 }
 
 void surReprise(int) {
@@ -85,6 +99,29 @@ void surReprise(int) {
 
 bool estContinuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
+}
+
+// Keeps SIGTSTP and SIGCONT out while the terminal's mode and the flag that
+// describes it disagree, so a stop never leaves the wait mode behind.
+class SansSuspension {
+ public:
+  SansSuspension() {
+    sigset_t masque;
+    sigemptyset(&masque);
+    sigaddset(&masque, SIGTSTP);
+    sigaddset(&masque, SIGCONT);
+    sigprocmask(SIG_BLOCK, &masque, &ancien);
+  }
+  ~SansSuspension() { sigprocmask(SIG_SETMASK, &ancien, nullptr); }
+  SansSuspension(const SansSuspension&) = delete;
+  SansSuspension& operator=(const SansSuspension&) = delete;
+
+ private:
+  sigset_t ancien;
+};
+
+std::size_t premiereTouche(const std::string& octets) {
+  return longueurTouche(reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
 }
 
 }  // namespace
@@ -138,8 +175,15 @@ std::size_t longueurTouche(const unsigned char* octets, std::size_t n) {
 }
 
 Console::Console(int entree) : entree(entree) {
-  entreeTerminal = isatty(entree) == 1;
   sortieTerminal = isatty(STDOUT_FILENO) == 1;
+  // Nothing can ever be read from a write-only descriptor, and a pipe's
+  // write end would never even report the error.
+  const int etat = fcntl(entree, F_GETFL);
+  if (etat < 0 || (etat & O_ACCMODE) == O_WRONLY) {
+    finEntree = true;
+    return;
+  }
+  entreeTerminal = isatty(entree) == 1;
   if (entreeTerminal) {
     invite = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   }
@@ -162,8 +206,11 @@ void Console::installerSignaux() {
   for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
     installer(numero, surArret, SA_RESETHAND);
   }
-  installer(SIGTSTP, surSuspension, 0);
-  installer(SIGCONT, surReprise, 0);
+  // A stop and its fg must not cut short a read or write of the program;
+  // the wait wakes up anyway, as ppoll is never restarted.
+  installer(SIGTSTP, surSuspension, SA_RESTART);
+  installer(SIGCONT, surReprise, SA_RESTART);
+  installer(SIGQUIT, surAbandon, 0);
 }
 
 bool Console::arretDemande() {
@@ -204,10 +251,8 @@ bool Console::attendreOctets() {
   sigprocmask(SIG_BLOCK, &arrets, &ancien);
   bool pret = false;
   while (signalArret == 0) {
-    fd_set lecture;
-    FD_ZERO(&lecture);
-    FD_SET(entree, &lecture);
-    const int r = pselect(entree + 1, &lecture, nullptr, nullptr, nullptr, &ancien);
+    struct pollfd attente = {entree, POLLIN, 0};
+    const int r = ppoll(&attente, 1, nullptr, &ancien);
     if (r > 0 || (r < 0 && errno != EINTR)) {
       pret = true;
       break;
@@ -233,69 +278,80 @@ bool Console::pauseFlux() {
 }
 
 bool Console::pauseTerminal() {
-  if (enReserve.empty()) {
+  if (premiereTouche(enReserve) == 0) {
     struct termios mode;
     if (tcgetattr(entree, &mode) != 0) {
-      entreeTerminal = false;
-      return pauseFlux();
+      if (enReserve.empty()) {
+        entreeTerminal = false;
+        return pauseFlux();
+      }
+    } else {
+      entrerAttente(mode);
+      lireTouche();
+      sortirAttente();
     }
-    modeOrigine = mode;
-    modeAttente = mode;
-    modeAttente.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    modeAttente.c_cc[VMIN] = 1;
-    modeAttente.c_cc[VTIME] = 0;
-    descripteurAttente = entree;
-    descripteurInvite = invite;
-    ecrireTout(invite, invitePause, sizeof invitePause - 1);
-    attenteEnCours = 1;
-    tcsetattr(entree, TCSANOW, &modeAttente);
-
-    bool fini = false;
-    while (!fini) {
-      if (!attendreOctets()) {
-        break;
-      }
-      unsigned char octets[64];
-      const ssize_t r = ::read(entree, octets, sizeof octets);
-      if (r < 0 && errno == EINTR) {
-        continue;
-      }
-      if (r <= 0) {
-        finEntree = true;
-        break;
-      }
-      enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(r));
-      // The rest of an escape sequence follows within a few milliseconds.
-      fini = true;
-      while (longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()),
-                            enReserve.size()) == 0) {
-        fd_set lecture;
-        FD_ZERO(&lecture);
-        FD_SET(entree, &lecture);
-        struct timeval delai = {0, attenteSuiteMicros};
-        if (select(entree + 1, &lecture, nullptr, nullptr, &delai) <= 0) {
-          break;
-        }
-        const ssize_t suite = ::read(entree, octets, sizeof octets);
-        if (suite <= 0) {
-          break;
-        }
-        enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(suite));
-      }
-    }
-
-    tcsetattr(entree, TCSANOW, &modeOrigine);
-    attenteEnCours = 0;
-    ecrireTout(invite, effacementLigne, sizeof effacementLigne - 1);
     if (signalArret != 0) {
       return false;
     }
   }
-  std::size_t longueur =
-      longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()), enReserve.size());
+  std::size_t longueur = premiereTouche(enReserve);
   if (longueur == 0) {
     longueur = enReserve.size();
   }
   enReserve.erase(0, longueur);
   return true;
+}
+
+void Console::entrerAttente(const struct termios& mode) {
+  SansSuspension sansSuspension;
+  modeOrigine = mode;
+  modeAttente = mode;
+  modeAttente.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  modeAttente.c_cc[VMIN] = 1;
+  modeAttente.c_cc[VTIME] = 0;
+  descripteurAttente = entree;
+  descripteurInvite = invite;
+  attenteEnCours = 1;
+  // The mode comes first: a key pressed as soon as the prompt shows must
+  // not be echoed.
+  tcsetattr(entree, TCSANOW, &modeAttente);
+  ecrireTout(invite, invitePause, sizeof invitePause - 1);
+}
+
+void Console::sortirAttente() {
+  SansSuspension sansSuspension;
+  tcsetattr(entree, TCSANOW, &modeOrigine);
+  attenteEnCours = 0;
+  ecrireTout(invite, effacementLigne, sizeof effacementLigne - 1);
+}
+
+// Reads until the reserve starts with a whole key, waiting as long as it
+// takes for the first byte but only briefly for the rest of a sequence.
+void Console::lireTouche() {
+  unsigned char octets[64];
+  while (enReserve.empty()) {
+    if (!attendreOctets()) {
+      return;
+    }
+    const ssize_t r = ::read(entree, octets, sizeof octets);
+    if (r < 0 && errno == EINTR) {
+      continue;
+    }
+    if (r <= 0) {
+      finEntree = true;
+      return;
+    }
+    enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(r));
+  }
+  while (premiereTouche(enReserve) == 0) {
+    struct pollfd attente = {entree, POLLIN, 0};
+    if (poll(&attente, 1, attenteSuiteMillis) <= 0) {
+      return;
+    }
+    const ssize_t suite = ::read(entree, octets, sizeof octets);
+    if (suite <= 0) {
+      return;
+    }
+    enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(suite));
+  }
 }

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <string>
 
+#include <termios.h>
+
 class Console {
  public:
   // Keys are read from the descriptor `entree`; the console does not own it.
@@ -36,7 +38,8 @@ class Console {
   static Console& processus();
 
   // Catches SIGINT, SIGTERM and SIGHUP (they end the run at its next step or
-  // wait) and SIGTSTP and SIGCONT (the terminal is put back while stopped).
+  // wait), SIGTSTP and SIGCONT (the terminal is put back while stopped) and
+  // SIGQUIT (the terminal is put back before the default action).
   static void installerSignaux();
 
   // True once SIGINT, SIGTERM or SIGHUP has been received.
@@ -49,6 +52,9 @@ class Console {
   bool attendreOctets();
   bool pauseTerminal();
   bool pauseFlux();
+  void entrerAttente(const struct termios& mode);
+  void sortirAttente();
+  void lireTouche();
 
   int entree;
   int invite = -1;

@@ -1,1 +1,275 @@
+#include "console.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CasTouche {
+  const char* nom;
+  std::string octets;
+  std::size_t longueur;
+};
+
+void PrintTo(const CasTouche& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class LongueurTouche : public testing::TestWithParam<CasTouche> {};
+
+TEST_P(LongueurTouche, PremiereTouche) {
+  const CasTouche& cas = GetParam();
+  EXPECT_EQ(
+      longueurTouche(reinterpret_cast<const unsigned char*>(cas.octets.data()), cas.octets.size()),
+      cas.longueur);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, LongueurTouche,
+    testing::Values(
+        CasTouche{"rien", "", 0}, CasTouche{"lettre", "a", 1},
+        CasTouche{"lettreSuivieDUneAutre", "ab", 1}, CasTouche{"controle", "\x03", 1},
+        CasTouche{"flecheCsi", "\x1b[A", 3}, CasTouche{"flecheSuivieDUneLettre", "\x1b[Ab", 3},
+        CasTouche{"flecheAvecModificateur", "\x1b[1;5C", 6},
+        CasTouche{"toucheFonctionTilde", "\x1b[15~", 5},
+        CasTouche{"toucheFonctionSs3", "\x1bOP", 3},
+        CasTouche{"toucheFonctionConsoleLinux", "\x1b[[A", 4}, CasTouche{"alt", "\x1bx", 2},
+        CasTouche{"altEchap", "\x1b\x1b", 2}, CasTouche{"echapSeul", "\x1b", 0},
+        CasTouche{"csiIncomplet", "\x1b[", 0}, CasTouche{"csiParametresIncomplets", "\x1b[1;5", 0},
+        CasTouche{"ss3Incomplet", "\x1bO", 0}, CasTouche{"consoleLinuxIncomplet", "\x1b[[", 0},
+        CasTouche{"csiCoupeParUnControle", "\x1b[\x01", 2},
+        CasTouche{"utf8DeuxOctets", "\xc3\xa9", 2}, CasTouche{"utf8TroisOctets", "\xe2\x82\xac", 3},
+        CasTouche{"utf8QuatreOctets", "\xf0\x9f\x98\x80", 4},
+        CasTouche{"utf8SuiviDUneLettre", "\xc3\xa9z", 2}, CasTouche{"utf8Incomplet", "\xe2\x82", 0},
+        CasTouche{"utf8Interrompu", "\xe2\x82z", 1}, CasTouche{"continuationSeule", "\x80", 1},
+        CasTouche{"premierOctetInterdit", "\xc0\x80", 1}, CasTouche{"octetFF", "\xff", 1}),
+    [](const testing::TestParamInfo<CasTouche>& info) { return std::string(info.param.nom); });
+
+enum class Issue { terminee, echouee, bloquee };
+
+// Runs `etapes` in a child process, so that a wait that blocks fails the
+// test instead of hanging it.
+Issue sousDelai(const std::function<bool()>& etapes,
+                std::chrono::milliseconds delai = std::chrono::milliseconds(5000)) {
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    _exit(etapes() ? 0 : 1);
+  }
+  const auto limite = std::chrono::steady_clock::now() + delai;
+  int etat = 0;
+  while (waitpid(enfant, &etat, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limite) {
+      kill(enfant, SIGKILL);
+      waitpid(enfant, &etat, 0);
+      return Issue::bloquee;
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Issue::terminee : Issue::echouee;
+}
+
+// Everything readable from `descripteur` right now.
+std::string disponible(int descripteur) {
+  std::string lu;
+  struct pollfd attente = {descripteur, POLLIN, 0};
+  while (poll(&attente, 1, 0) > 0 && (attente.revents & POLLIN) != 0) {
+    char octets[64];
+    const ssize_t n = read(descripteur, octets, sizeof octets);
+    if (n <= 0) {
+      break;
+    }
+    lu.append(octets, static_cast<std::size_t>(n));
+  }
+  return lu;
+}
+
+class ConsoleSurTube : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(pipe(tube), 0); }
+  void TearDown() override {
+    fermer(tube[0]);
+    fermer(tube[1]);
+  }
+
+  void ecrire(const std::string& octets) {
+    ASSERT_EQ(write(tube[1], octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
+  }
+
+  static void fermer(int& descripteur) {
+    if (descripteur >= 0) {
+      close(descripteur);
+      descripteur = -1;
+    }
+  }
+
+  int tube[2] = {-1, -1};
+};
+
+TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
+  ecrire("abc");
+  const int lecture = tube[0];
+  EXPECT_EQ(sousDelai([lecture] {
+              Console console(lecture);
+              return console.pause() && console.pause();
+            }),
+            Issue::terminee);
+  EXPECT_EQ(disponible(tube[0]), "c");
+}
+
+TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
+  const int lecture = tube[0];
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    Console console(lecture);
+    _exit(console.pause() ? 0 : 1);
+  }
+  std::this_thread::sleep_for(200ms);
+  int etat = 0;
+  EXPECT_EQ(waitpid(enfant, &etat, WNOHANG), 0) << "the wait returned with nothing to read";
+  ecrire("xy");
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  pid_t fini = 0;
+  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(2ms);
+  }
+  if (fini == 0) {
+    kill(enfant, SIGKILL);
+    waitpid(enfant, &etat, 0);
+    FAIL() << "the wait did not end when a byte came";
+  }
+  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+  EXPECT_EQ(disponible(tube[0]), "y");
+}
+
+TEST_F(ConsoleSurTube, ApresLaFinLesAttentesNeBloquentPlus) {
+  ecrire("a");
+  fermer(tube[1]);
+  const int lecture = tube[0];
+  EXPECT_EQ(sousDelai([lecture] {
+              Console console(lecture);
+              for (int i = 0; i < 4; ++i) {
+                if (!console.pause()) {
+                  return false;
+                }
+              }
+              return true;
+            }),
+            Issue::terminee);
+}
+
+// A descriptor that every read fails on, made by `preparer` from a pipe.
+struct CasErreur {
+  const char* nom;
+  int (*preparer)(int tube[2]);
+};
+
+void PrintTo(const CasErreur& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class ErreurDeLecture : public ConsoleSurTube, public testing::WithParamInterface<CasErreur> {};
+
+TEST_P(ErreurDeLecture, CompteCommeLaFin) {
+  const int descripteur = GetParam().preparer(tube);
+  ASSERT_NE(descripteur, -2);
+  EXPECT_EQ(sousDelai([descripteur] {
+              Console console(descripteur);
+              return console.pause() && console.pause() && console.pause();
+            }),
+            Issue::terminee);
+  if (descripteur != tube[0] && descripteur != tube[1] && descripteur >= 0) {
+    close(descripteur);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descripteurs, ErreurDeLecture,
+    testing::Values(CasErreur{"dossier",
+                              [](int[2]) {
+                                const int d = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                                return d >= 0 ? d : -2;
+                              }},
+                    CasErreur{"descripteurFerme",
+                              [](int tube[2]) {
+                                const int d = tube[0];
+                                close(tube[0]);
+                                tube[0] = -1;
+                                return d;
+                              }},
+                    CasErreur{"boutEcritureDUnTube", [](int tube[2]) { return tube[1]; }}),
+    [](const testing::TestParamInfo<CasErreur>& info) { return std::string(info.param.nom); });
+
+// Puts `descripteur` behind standard output while it lives.
+class SortieDetournee {
+ public:
+  explicit SortieDetournee(int descripteur) {
+    std::cout.flush();
+    std::fflush(stdout);
+    ancienne = dup(STDOUT_FILENO);
+    dup2(descripteur, STDOUT_FILENO);
+  }
+  ~SortieDetournee() {
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(ancienne, STDOUT_FILENO);
+    close(ancienne);
+  }
+  SortieDetournee(const SortieDetournee&) = delete;
+  SortieDetournee& operator=(const SortieDetournee&) = delete;
+
+ private:
+  int ancienne = -1;
+};
+
+TEST_F(ConsoleSurTube, EffacerNEcritRienHorsDUnTerminal) {
+  {
+    SortieDetournee sortie(tube[1]);
+    Console console(tube[0]);
+    console.effacer();
+  }
+  EXPECT_EQ(disponible(tube[0]), "");
+}
+
+TEST(ConsoleSurTerminal, EffacerVideLEcranEtRameneLeCurseur) {
+  const int maitre = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(maitre, 0);
+  ASSERT_EQ(grantpt(maitre), 0);
+  ASSERT_EQ(unlockpt(maitre), 0);
+  const int esclave = open(ptsname(maitre), O_RDWR | O_NOCTTY);
+  ASSERT_GE(esclave, 0);
+  {
+    SortieDetournee sortie(esclave);
+    Console console(STDIN_FILENO);
+    console.effacer();
+  }
+  std::string lu;
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  while (lu.size() < 7 && std::chrono::steady_clock::now() < limite) {
+    struct pollfd attente = {maitre, POLLIN, 0};
+    if (poll(&attente, 1, 100) > 0) {
+      lu += disponible(maitre);
+    }
+  }
+  EXPECT_EQ(lu, "\033[H\033[2J");
+  close(esclave);
+  close(maitre);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Runs the built program on a pseudo-terminal, the way a shell runs a job:
+// a small session leader owns the terminal and starts the program in a
+// process group of its own, in the foreground. It reports every change of
+// the program's state (stopped, continued, ended) back to the test, so that
+// Ctrl-Z and fg behave as they do under a shell.
+#ifndef SIMULATEUR_TESTS_SOUS_TERMINAL_H
+#define SIMULATEUR_TESTS_SOUS_TERMINAL_H
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+#include <termios.h>
+
+struct Evenement {
+  enum class Genre { arrete, repris, termine, tue };
+  Genre genre;
+  // The signal for arrete and tue, the exit status for termine.
+  int valeur = 0;
+  // The terminal's settings when the session leader saw the event, before
+  // anything else could touch them.
+  struct termios mode;
+};
+
+// "exit 0", "stopped by signal 20", ... or "nothing" for nullopt.
+std::string decrire(const std::optional<Evenement>& evenement);
+
+// The fields of `apres` that differ from `avant`, or "" when none does.
+std::string differences(const struct termios& avant, const struct termios& apres);
+
+class SousTerminal {
+ public:
+  using Duree = std::chrono::milliseconds;
+  static constexpr Duree delaiParDefaut{10000};
+
+  // Starts the program in a new folder holding `source` as New.asm. With
+  // `sortieDansFichier`, its standard output goes to a file instead of the
+  // terminal; standard input and standard error stay on the terminal.
+  explicit SousTerminal(const std::string& source, bool sortieDansFichier = false);
+  ~SousTerminal();
+  SousTerminal(const SousTerminal&) = delete;
+  SousTerminal& operator=(const SousTerminal&) = delete;
+
+  // False when the pseudo-terminal or the processes could not be set up.
+  bool demarre() const { return programme > 0; }
+  pid_t pid() const { return programme; }
+
+  // Sends bytes as if typed, all in one write.
+  void taper(const std::string& octets);
+
+  // Reads the terminal until `texte` has appeared `fois` times in all that
+  // the terminal has shown. False when the time runs out first.
+  bool attendreTexte(const std::string& texte, std::size_t fois = 1, Duree delai = delaiParDefaut);
+
+  // Reads the terminal for `duree`, to see that nothing more comes.
+  void lirePendant(Duree duree);
+
+  // The next change of the program's state; nullopt when none comes in time.
+  std::optional<Evenement> attendreEvenement(Duree delai = delaiParDefaut);
+
+  // Whether a change of state is waiting to be taken.
+  bool evenementEnAttente() const { return !evenements.empty(); }
+
+  // Everything the terminal has shown so far, byte for byte.
+  const std::string& affiche() const { return recu; }
+  std::size_t compter(const std::string& texte) const;
+
+  // The terminal's settings before the program started, and now.
+  const struct termios& modeInitial() const { return initial; }
+  std::optional<struct termios> modeActuel() const;
+  // Changes the terminal's settings, as a shell does when it takes the
+  // terminal back from a stopped job.
+  bool imposerMode(const struct termios& mode);
+
+  // What the program wrote to its standard output file.
+  std::string sortieFichier() const;
+
+ private:
+  bool pomper(std::chrono::steady_clock::time_point limite, const std::function<bool()>& fini);
+  void lireMaitre();
+  void lireRapport();
+
+  std::string dossier;
+  int maitre = -1;
+  int rapport = -1;
+  pid_t meneur = -1;
+  pid_t programme = -1;
+  bool fin = false;
+  bool lectureMaitreFinie = false;
+  struct termios initial {};
+  std::string recu;
+  std::deque<Evenement> evenements;
+};
+
+#endif
