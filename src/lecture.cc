@@ -185,6 +185,8 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
     return echec(mots, "the source holds no word");
   }
   std::cout << bufferuseless << '\n';
+  // The echo line shows at once, however long the rest of the source takes.
+  std::cout.flush();
   do {
     if (bufferuseless == "DIRECTIVES") {
       while (!fin) {
