@@ -5,10 +5,12 @@
 #include <cstring>
 #include <iostream>
 
+#include <poll.h>
 #include <unistd.h>
 
+// overflow stores one byte after a flush, so the buffer holds at least one.
 TamponSortie::TamponSortie(int descripteur, std::size_t capacite)
-    : descripteur(descripteur), tampon(capacite) {
+    : descripteur(descripteur), tampon(capacite > 0 ? capacite : 1) {
   setp(tampon.data(), tampon.data() + tampon.size());
 }
 
@@ -64,11 +66,26 @@ bool TamponSortie::ecrire(const char* octets, std::size_t n) {
       if (errno == EINTR) {
         continue;
       }
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && attendreEcriture()) {
+        continue;
+      }
       erreurEcriture = errno;
       return false;
     }
     octets += ecrits;
     n -= static_cast<std::size_t>(ecrits);
+  }
+  return true;
+}
+
+bool TamponSortie::attendreEcriture() {
+  // Whoever started us may have left the descriptor non-blocking: a full
+  // pipe is then no failure, only a reader that is slower than we are.
+  struct pollfd attente = {descripteur, POLLOUT, 0};
+  while (poll(&attente, 1, -1) < 0) {
+    if (errno != EINTR) {
+      return false;
+    }
   }
   return true;
 }
@@ -92,7 +109,13 @@ int SortieStandard::terminer() {
     return 0;
   }
   if (erreur == EPIPE) {
+    // A mask inherited from the parent may block it; raise would then only
+    // leave it pending.
     std::signal(SIGPIPE, SIG_DFL);
+    sigset_t masque;
+    sigemptyset(&masque);
+    sigaddset(&masque, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &masque, nullptr);
     std::raise(SIGPIPE);
   }
   std::cerr << "simulateur: standard output: " << std::strerror(erreur) << '\n';

@@ -32,6 +32,9 @@ class TamponSortie : public std::streambuf {
  private:
   bool vider();
   bool ecrire(const char* octets, std::size_t n);
+  // Waits until a non-blocking descriptor takes bytes again; false when it
+  // cannot wait, with errno set.
+  bool attendreEcriture();
 
   int descripteur;
   std::vector<char> tampon;

@@ -1,0 +1,16 @@
+# Copies every tests/cas/<name>/New.asm that is a file to <name>.asm, and the
+# hand-written seeds, into one folder; run with cmake -P.
+file(REMOVE_RECURSE "${DESTINATION}")
+file(MAKE_DIRECTORY "${DESTINATION}")
+file(GLOB cas LIST_DIRECTORIES true "${CAS_DIR}/*")
+foreach(dossier IN LISTS cas)
+  if(EXISTS "${dossier}/New.asm" AND NOT IS_DIRECTORY "${dossier}/New.asm")
+    get_filename_component(nom "${dossier}" NAME)
+    file(COPY_FILE "${dossier}/New.asm" "${DESTINATION}/${nom}.asm")
+  endif()
+endforeach()
+file(GLOB graines "${GRAINES_DIR}/*.asm")
+foreach(graine IN LISTS graines)
+  get_filename_component(nom "${graine}" NAME)
+  file(COPY_FILE "${graine}" "${DESTINATION}/graine_${nom}")
+endforeach()

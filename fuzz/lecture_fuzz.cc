@@ -1,0 +1,68 @@
+// Runs the whole program on any bytes taken as the source: the reader, the
+// listing and the unattended run, with both output streams sent to
+// /dev/null through the program's own output buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "lecture.h"
+#include "sortie.h"
+
+namespace {
+
+int ouvrirNeant(int mode) {
+  const int descripteur = open("/dev/null", mode | O_CLOEXEC);
+  if (descripteur < 0) {
+    std::abort();
+  }
+  return descripteur;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The waits read keys from fd 0: at the end of /dev/null they never block.
+  const int entree = ouvrirNeant(O_RDONLY);
+  if (dup2(entree, STDIN_FILENO) < 0) {
+    std::abort();
+  }
+  close(entree);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+  // Fresh buffers for each input, so that no failure or leftover byte of
+  // one input reaches the next.
+  static const int neantSortie = ouvrirNeant(O_WRONLY);
+  // Half the inputs use a tiny buffer, so that every way through it (fill,
+  // flush, text longer than the buffer) is taken all the time.
+  const std::size_t capacite = taille % 2 == 0 ? 1 << 16 : 1 + taille % 61;
+  TamponSortie sortie(neantSortie, capacite);
+  TamponSortie erreur(neantSortie, capacite);
+  std::streambuf* ancienneSortie = std::cout.rdbuf(&sortie);
+  std::streambuf* ancienneErreur = std::cerr.rdbuf(&erreur);
+
+  std::istringstream source(std::string(reinterpret_cast<const char*>(donnees), taille));
+  Lecture lecteur;
+  const int statut = lecteur.lireFlux(source, TableDirectives(), std::vector<Instruction>());
+
+  std::cout.flush();
+  std::cerr.flush();
+  const bool sortieIntacte = static_cast<bool>(std::cout) && sortie.erreur() == 0;
+  std::cout.rdbuf(ancienneSortie);
+  std::cerr.rdbuf(ancienneErreur);
+  std::cout.clear();
+  std::cerr.clear();
+  // Writes to /dev/null never fail, and the status is 0 or 1 by contract.
+  if ((statut != 0 && statut != 1) || !sortieIntacte) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,58 @@
+// Runs the built program on a source with the standard output the test asks
+// for (a file, /dev/full, a pipe read by the test, or closed), and measures
+// what `executer` does not: the peak memory of that one run.
+#ifndef SIMULATEUR_TESTS_LANCEMENT_H
+#define SIMULATEUR_TESTS_LANCEMENT_H
+
+#include <cstddef>
+#include <string>
+
+enum class Destination { fichier, pleine, tube, fermee };
+
+struct Consignes {
+  Destination destination = Destination::fichier;
+  // With a pipe: the lines read before the test closes its end (0: closed at
+  // once, before the program has written anything).
+  std::size_t lignesLues = 0;
+  // With a pipe: a pause before the first read, so that the pipe fills up.
+  int attenteAvantLectureMs = 0;
+  // With a pipe: the program's end is non-blocking, as some parents leave it.
+  bool tubeNonBloquant = false;
+  // SIGPIPE as the program inherits it.
+  bool sigpipeIgnore = false;
+  bool sigpipeBloque = false;
+  // Starts the program from a small helper process that measures its peak
+  // memory alone.
+  bool mesurerMemoire = false;
+  int delaiSecondes = 60;
+};
+
+struct Lancement {
+  // The file written, or the bytes read from the pipe.
+  std::string sortie;
+  std::string erreur;
+  // The exit status, or 128 + the signal that ended the process.
+  int statut = -1;
+  int signal = 0;
+  // The program's own peak, when measured; 0 otherwise.
+  long memoireMaxKo = 0;
+  bool delaiDepasse = false;
+};
+
+Lancement lancer(const std::string& source, const Consignes& consignes = {});
+
+// Memory bounds mean nothing when the program carries a sanitizer's shadow
+// memory and quarantine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoireMesurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoireMesurable = false;
+#else
+constexpr bool memoireMesurable = true;
+#endif
+#else
+constexpr bool memoireMesurable = true;
+#endif
+
+#endif

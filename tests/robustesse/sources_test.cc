@@ -1,0 +1,341 @@
+// Huge and odd sources, run unattended by the real program. The expected
+// transcripts are built here from the shape of each source, except where a
+// layout is compared with the same program laid out plainly.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lancement.h"
+#include "outils.h"
+#include "textes.h"
+
+namespace {
+
+constexpr std::size_t motGeantOctets = 50u << 20;
+
+const std::string& motGeant() {
+  static const std::string mot = motSansBlanc(motGeantOctets);
+  return mot;
+}
+
+Lancement lancerEnMesurant(const std::string& source) {
+  Consignes consignes;
+  consignes.mesurerMemoire = true;
+  return lancer(source, consignes);
+}
+
+long kilooctets(std::size_t octets) {
+  return static_cast<long>(octets / 1024);
+}
+
+// The low 16 bits of a non-negative number, read as signed.
+long seizeBits(long n) {
+  return (n + 32768) % 65536 - 32768;
+}
+
+TEST(SourceEnorme, MotDe50MoEnPremierEstRenvoyeOctetPourOctet) {
+  const std::string source = motGeant() + "\nSTOP 0\n";
+  const Lancement lancement = lancerEnMesurant(source);
+
+  ASSERT_FALSE(lancement.delaiDepasse);
+  EXPECT_EQ(lancement.statut, 0);
+  EXPECT_EQ(lancement.erreur, "");
+  EXPECT_TRUE(memeTexte(lancement.sortie, {motGeant(), "\n\n\n", phaseFetch(0), finStop}));
+  if (memoireMesurable) {
+    // The word is held once while it is read; nothing else grows with it.
+    EXPECT_LT(lancement.memoireMaxKo, 2 * kilooctets(source.size()) + 32 * 1024);
+  }
+}
+
+TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
+  const std::string source = "DIRECTIVES\nMAIN ORG 0\nPROG\nDUMP " + motGeant() + "\nSTOP 0\n";
+  const Lancement lancement = lancerEnMesurant(source);
+
+  ASSERT_FALSE(lancement.delaiDepasse);
+  EXPECT_EQ(lancement.statut, 0);
+  EXPECT_EQ(lancement.erreur, "");
+  EXPECT_TRUE(memeTexte(lancement.sortie,
+                        {"DIRECTIVES\n\n\n\n\tPROG\t \n\tDUMP\t", motGeant(), "\n", phaseFetch(1),
+                         "Lecture Memoire\nMBR <- DUMP ", motGeant(), "\nIR <-  DUMP ", motGeant(),
+                         "\nMBR -> 0\n", phaseFetch(2), finStop}));
+  if (memoireMesurable) {
+    // The table, the operand handed to DUMP and the instruction register.
+    EXPECT_LT(lancement.memoireMaxKo, 4 * kilooctets(source.size()) + 32 * 1024);
+  }
+}
+
+TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
+  constexpr long nombre = 1000000;
+  const std::vector<std::string> lignesSource = {"SET #3", "ADD 1",  "STA X",
+                                                 "LDA X",  "DUMP X", "NOP 0"};
+  std::string source = "DIRECTIVES\nX VAR 5\nMAIN ORG 0\nPROG\n";
+  std::string listing;
+  for (long i = 0; i < nombre; ++i) {
+    const std::string& ligne = lignesSource[static_cast<std::size_t>(i) % lignesSource.size()];
+    source += ligne + "\n";
+    listing +=
+        "\t" + ligne.substr(0, ligne.find(' ')) + "\t" + ligne.substr(ligne.find(' ') + 1) + "\n";
+  }
+  source += "STOP 0\n";
+
+  // D0 is 3 after SET and 4 after ADD, so STA shows 4; LDA and DUMP give 5.
+  const std::string executions[] = {
+      lectureMemoire("SET", "#3") + "D0 <-3\n",
+      "",
+      lectureMemoire("STA", "X") +
+          "EXECUTE : STA X\n-------\nIR<operand> : 5\nMAR <- 4\nMBR <- D0\n",
+      lectureMemoire("LDA", "X"),
+      lectureMemoire("DUMP", "X") + "MBR -> 5\n",
+      "",
+  };
+  std::string attendu = "DIRECTIVES\n\nX\tVAR\t5\n\n\n\tPROG\t \n" + listing;
+  for (long i = 0; i < nombre; ++i) {
+    attendu += phaseFetch(i + 1) + executions[static_cast<std::size_t>(i) % 6];
+  }
+  attendu += phaseFetch(nombre + 1) + finStop;
+
+  const Lancement lancement = lancerEnMesurant(source);
+
+  ASSERT_FALSE(lancement.delaiDepasse);
+  EXPECT_EQ(lancement.statut, 0);
+  EXPECT_EQ(lancement.erreur, "");
+  EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
+  if (memoireMesurable) {
+    // The tables hold about 70 bytes per line; the output is never kept.
+    EXPECT_LT(lancement.memoireMaxKo, 150 * 1024);
+  }
+}
+
+TEST(SourceEnorme, CentMilleDirectivesDeSymbolesDistincts) {
+  constexpr long nombre = 100000;
+  std::string source = "DIRECTIVES\n";
+  std::string attendu = "DIRECTIVES\n\n";
+  for (long i = 0; i < nombre; ++i) {
+    const std::string n = std::to_string(i);
+    source += "S" + n + " VAR " + n + "\n";
+    attendu += "S" + n + "\tVAR\t" + n + "\n";
+  }
+  const std::vector<std::string> programme = {"LDA S99999", "DUMP S65535", "DUMP S50000",
+                                              "SET #12",    "STA S999",    "STA S1000",
+                                              "STA S70000", "STA S65536"};
+  source += "MAIN ORG 7\nPROG\n";
+  attendu += "\n\n\tPROG\t \n";
+  for (const std::string& ligne : programme) {
+    source += ligne + "\n";
+    attendu +=
+        "\t" + ligne.substr(0, ligne.find(' ')) + "\t" + ligne.substr(ligne.find(' ') + 1) + "\n";
+  }
+  source += "STOP 0\n";
+  const auto sta = [](const std::string& symbole, long adresse) {
+    return lectureMemoire("STA", symbole) + "EXECUTE : STA " + symbole +
+           "\n-------\nIR<operand> : " + std::to_string(adresse) + "\nMAR <- 12\nMBR <- D0\n";
+  };
+  attendu += phaseFetch(8) + lectureMemoire("LDA", "S99999") +  //
+             phaseFetch(9) + lectureMemoire("DUMP", "S65535") + "MBR -> -1\n" + phaseFetch(10) +
+             lectureMemoire("DUMP", "S50000") + "MBR -> -15536\n" + phaseFetch(11) +
+             lectureMemoire("SET", "#12") + "D0 <-12\n" +  //
+             phaseFetch(12) + sta("S999", 999) + phaseFetch(13) + sta("S1000", 1000) +
+             phaseFetch(14) + sta("S70000", 4464) + phaseFetch(15) + sta("S65536", 0) +
+             phaseFetch(16) + finStop;
+
+  const Lancement lancement = lancerEnMesurant(source);
+
+  ASSERT_FALSE(lancement.delaiDepasse);
+  EXPECT_EQ(lancement.statut, 0);
+  EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
+  EXPECT_EQ(lancement.erreur,
+            "simulateur: STA S1000: address 1000 is outside memory (0 to 999); nothing stored\n"
+            "simulateur: STA S70000: address 4464 is outside memory (0 to 999); nothing "
+            "stored\n");
+  if (memoireMesurable) {
+    EXPECT_LT(lancement.memoireMaxKo, 64 * 1024);
+  }
+}
+
+TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
+  constexpr long nombre = 100000;
+  std::string source = "DIRECTIVES\n";
+  std::string attendu = "DIRECTIVES\n\n";
+  std::string erreurs;
+  for (long i = 0; i < nombre; ++i) {
+    const std::string n = std::to_string(i);
+    source += "X VAR " + n + "\n";
+    attendu += "X\tVAR\t" + n + "\n";
+    const long adresse = seizeBits(i);
+    if (adresse < 0 || adresse > 999) {
+      erreurs += "simulateur: STA X: address " + std::to_string(adresse) +
+                 " is outside memory (0 to 999); nothing stored\n";
+    }
+  }
+  source += "MAIN ORG 0\nPROG\nSET #-2\nSTA X\nDUMP X\nSTOP 0\n";
+  const std::string dernier = std::to_string(seizeBits(nombre - 1));
+  attendu += "\n\n\tPROG\t \n\tSET\t#-2\n\tSTA\tX\n\tDUMP\tX\n" + phaseFetch(1) +
+             lectureMemoire("SET", "#-2") + "D0 <--2\n" + phaseFetch(2) +
+             lectureMemoire("STA", "X") + "EXECUTE : STA X\n-------\nIR<operand> : " + dernier +
+             "\nMAR <- -2\nMBR <- D0\n" + phaseFetch(3) + lectureMemoire("DUMP", "X") + "MBR -> " +
+             dernier + "\n" + phaseFetch(4) + finStop;
+
+  const Lancement lancement = lancerEnMesurant(source);
+
+  ASSERT_FALSE(lancement.delaiDepasse);
+  EXPECT_EQ(lancement.statut, 0);
+  EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
+  // Only 0 to 999 and 65536 to 66535 fall inside memory.
+  EXPECT_EQ(lignes(lancement.erreur), static_cast<std::size_t>(nombre - 2000));
+  EXPECT_TRUE(memeTexte(lancement.erreur, erreurs));
+}
+
+struct CasOctets {
+  const char* nom;
+  std::string source;
+  std::string sortie;
+  std::string erreur;
+};
+
+void PrintTo(const CasOctets& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class OctetsInhabituels : public testing::TestWithParam<CasOctets> {};
+
+TEST_P(OctetsInhabituels, SontRenvoyesEtListesOctetPourOctet) {
+  const Execution execution = executer(Dossier{GetParam().source, false});
+
+  ASSERT_FALSE(execution.delaiDepasse);
+  EXPECT_EQ(execution.statut, 0);
+  EXPECT_TRUE(memeTexte(execution.sortie, GetParam().sortie));
+  EXPECT_EQ(execution.erreur, GetParam().erreur);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mots, OctetsInhabituels,
+    testing::Values(
+        CasOctets{
+            "sans_directives",
+            octets("{00}A{ff}{80}{c3}{a9}\nM{00}{fe} op{7f}{00}x\nSET #{c3}{a9}\nSTOP 0\n"),
+            octets("{00}A{ff}{80}{c3}{a9}\n\n\n\tM{00}{fe}\top{7f}{00}x\n\tSET\t#{c3}{a9}\n") +
+                phaseFetch(0) + phaseFetch(1) + lectureMemoire("SET", octets("#{c3}{a9}")) +
+                "D0 <-0\n" + phaseFetch(2) + finStop,
+            ""},
+        // "S{00}" is a prefix of a symbol up to its NUL byte, and must not
+        // match it.
+        CasOctets{
+            "symboles",
+            octets("DIRECTIVES\nS{00}{ff} V{80}R 1{e9}\nT{c0} VAR -1\nM ORG 3\nPROG\n"
+                   "DUMP S{00}\nLDA S{00}{ff}\nSTA T{c0}\nSTOP 0\n"),
+            octets("DIRECTIVES\n\nS{00}{ff}\tV{80}R\t1{e9}\nT{c0}\tVAR\t-1\n\n\n\tPROG\t \n"
+                   "\tDUMP\tS{00}\n\tLDA\tS{00}{ff}\n\tSTA\tT{c0}\n") +
+                phaseFetch(4) + lectureMemoire("DUMP", octets("S{00}")) + "MBR -> 0\n" +
+                phaseFetch(5) + lectureMemoire("LDA", octets("S{00}{ff}")) + phaseFetch(6) +
+                lectureMemoire("STA", octets("T{c0}")) +
+                octets("EXECUTE : STA T{c0}\n-------\nIR<operand> : -1\nMAR <- 1\nMBR <- D0\n") +
+                phaseFetch(7) + finStop,
+            "simulateur: STA T\\xc0: address -1 is outside memory (0 to 999); nothing "
+            "stored\n"}),
+    [](const testing::TestParamInfo<CasOctets>& info) { return std::string(info.param.nom); });
+
+struct CasBlanc {
+  const char* nom;
+  std::string source;
+  int ligne;
+};
+
+void PrintTo(const CasBlanc& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class SourceBlanche : public testing::TestWithParam<CasBlanc> {};
+
+TEST_P(SourceBlanche, EchoueSansRienEcrireSurLaSortie) {
+  const Execution execution = executer(Dossier{GetParam().source, false});
+
+  ASSERT_FALSE(execution.delaiDepasse);
+  EXPECT_EQ(execution.statut, 1);
+  EXPECT_EQ(execution.sortie, "");
+  EXPECT_EQ(execution.erreur, "simulateur: New.asm:" + std::to_string(GetParam().ligne) +
+                                  ": the source holds no word\n");
+}
+
+std::string repeter(const std::string& motif, int fois) {
+  std::string texte;
+  for (int i = 0; i < fois; ++i) {
+    texte += motif;
+  }
+  return texte;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blancs, SourceBlanche,
+    testing::Values(CasBlanc{"une_espace", " ", 1}, CasBlanc{"les_six_blancs", "\t\n\r\v\f ", 2},
+                    CasBlanc{"fins_de_ligne", "\n\n\n", 3},
+                    CasBlanc{"un_mega_octet", repeter(" \t\v\f\r\n", 200000), 200000}),
+    [](const testing::TestParamInfo<CasBlanc>& info) { return std::string(info.param.nom); });
+
+// A program touching every mnemonic, an unknown one and an address outside
+// memory, as lines of words.
+const std::vector<std::vector<std::string>> programmeReference = {
+    {"DIRECTIVES"}, {"X", "VAR", "10"}, {"Y", "VAR", "1000"}, {"MAIN", "ORG", "100"}, {"PROG"},
+    {"SET", "#7"},  {"ADD", "-3"},      {"STA", "X"},         {"STA", "Y"},           {"LDA", "X"},
+    {"DUMP", "Y"},  {"CMP", "X"},       {"STOP", "0"}};
+
+std::string disposer(const std::string& entreMots, const std::string& entreLignes,
+                     const std::string& autour) {
+  std::string source = autour;
+  for (std::size_t i = 0; i < programmeReference.size(); ++i) {
+    if (i > 0) {
+      source += entreLignes;
+    }
+    for (std::size_t j = 0; j < programmeReference[i].size(); ++j) {
+      source += (j > 0 ? entreMots : "") + programmeReference[i][j];
+    }
+  }
+  return source + autour;
+}
+
+struct CasSeparateurs {
+  const char* nom;
+  std::string entreMots;
+  std::string entreLignes;
+  std::string autour;
+};
+
+void PrintTo(const CasSeparateurs& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class Separateurs : public testing::TestWithParam<CasSeparateurs> {};
+
+TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
+  const Execution reference = executer(Dossier{disposer(" ", "\n", ""), false});
+  ASSERT_EQ(reference.statut, 0);
+  ASSERT_EQ(reference.sortie.rfind("DIRECTIVES\n\nX\tVAR\t10\nY\tVAR\t1000\n\n\n", 0), 0u);
+  ASSERT_NE(reference.sortie.find("MBR -> 1000\n" + phaseFetch(107) + phaseFetch(108) + finStop),
+            std::string::npos);
+  ASSERT_NE(reference.erreur, "");
+
+  const CasSeparateurs& cas = GetParam();
+  const Execution execution =
+      executer(Dossier{disposer(cas.entreMots, cas.entreLignes, cas.autour), false});
+
+  EXPECT_EQ(execution.statut, reference.statut);
+  EXPECT_EQ(execution.sortie, reference.sortie);
+  EXPECT_EQ(execution.erreur, reference.erreur);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blancs, Separateurs,
+    testing::Values(CasSeparateurs{"espaces", " ", " ", ""},
+                    CasSeparateurs{"tabulations", "\t", "\t", ""},
+                    CasSeparateurs{"sauts_de_ligne", "\n", "\n", ""},
+                    CasSeparateurs{"retours_chariot", "\r", "\r", ""},
+                    CasSeparateurs{"tabulations_verticales", "\v", "\v", ""},
+                    CasSeparateurs{"sauts_de_page", "\f", "\f", ""},
+                    CasSeparateurs{"fins_de_ligne_crlf", " ", "\r\n", ""},
+                    CasSeparateurs{"suites_melangees", "\t \v", "\f\r\n\n", " \n\t"},
+                    CasSeparateurs{"les_six_a_chaque_fois", " \t\n\r\v\f", " \t\n\r\v\f",
+                                   "\f\v\r\n\t "}),
+    [](const testing::TestParamInfo<CasSeparateurs>& info) { return std::string(info.param.nom); });
+
+}  // namespace
