@@ -53,19 +53,32 @@ void installer(int numero, void (*action)(int), int options) {
   sigaction(numero, &sa, nullptr);
 }
 
-void surSuspension(int) {
-  const int errnoSauve = errno;
+// Puts the terminal back and erases the prompt, if a wait is under way.
+void quitterAttente() {
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
     ecrireTout(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
   }
-  // Stop for real, with the default action, then carry on from here on fg.
-  installer(SIGTSTP, SIG_DFL, 0);
+}
+
+// Takes the default action of `numero` here and now.
+void actionParDefaut(int numero) {
+  installer(numero, SIG_DFL, 0);
+  sigset_t masque;
+  sigemptyset(&masque);
+  sigaddset(&masque, numero);
+  sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+  raise(numero);
+}
+
+void surSuspension(int) {
+  const int errnoSauve = errno;
+  quitterAttente();
+  // Stop for real, then carry on from here on fg.
+  actionParDefaut(SIGTSTP);
   sigset_t masque;
   sigemptyset(&masque);
   sigaddset(&masque, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &masque, nullptr);
-  raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &masque, nullptr);
   installer(SIGTSTP, surSuspension, SA_RESTART);
   if (attenteEnCours) {
@@ -77,16 +90,8 @@ void surSuspension(int) {
 
 // Ctrl-\ keeps its default action, a core dump, but not in wait mode.
 void surAbandon(int numero) {
-  if (attenteEnCours) {
-    tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
-    ecrireTout(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
-  }
-  installer(numero, SIG_DFL, 0);
-  sigset_t masque;
-  sigemptyset(&masque);
-  sigaddset(&masque, numero);
-  sigprocmask(SIG_UNBLOCK, &masque, nullptr);
-  raise(numero);
+  quitterAttente();
+  actionParDefaut(numero);
 }
 
 void surReprise(int) {
