@@ -193,6 +193,15 @@ void PrintTo(const CasArret& cas, std::ostream* flux) {
   *flux << cas.nom;
 }
 
+// Types the case's key or sends its signal; false when kill fails.
+bool provoquer(SousTerminal& terminal, const CasArret& cas) {
+  if (cas.touche.empty()) {
+    return kill(terminal.pid(), cas.signal) == 0;
+  }
+  terminal.taper(cas.touche);
+  return true;
+}
+
 class ArretPendantUneAttente : public testing::TestWithParam<CasArret> {};
 
 // The run stops at the wait it is in, erases the prompt, puts the terminal
@@ -209,11 +218,7 @@ TEST_P(ArretPendantUneAttente, TerminalRemisEnEtat) {
   terminal.taper("%");
   ASSERT_TRUE(terminal.attendreTexte(invite, 3)) << terminal.affiche();
 
-  if (cas.touche.empty()) {
-    ASSERT_EQ(kill(terminal.pid(), cas.signal), 0);
-  } else {
-    terminal.taper(cas.touche);
-  }
+  ASSERT_TRUE(provoquer(terminal, cas));
   const auto fin = terminal.attendreEvenement();
   EXPECT_EQ(decrire(fin), "exit " + std::to_string(cas.statut));
   EXPECT_EQ(terminal.affiche(), ecrans[2] + effacement);
@@ -249,11 +254,7 @@ TEST_P(SuspensionPendantUneAttente, ReprendLAttente) {
   ASSERT_TRUE(terminal.demarre());
   ASSERT_TRUE(terminal.attendreTexte(invite)) << terminal.affiche();
 
-  if (cas.touche.empty()) {
-    ASSERT_EQ(kill(terminal.pid(), cas.signal), 0);
-  } else {
-    terminal.taper(cas.touche);
-  }
+  ASSERT_TRUE(provoquer(terminal, cas));
   ASSERT_EQ(decrire(terminal.attendreEvenement()), "stopped by signal " + std::to_string(SIGTSTP));
   EXPECT_EQ(differencesDepuisLeDebut(terminal), "");
   ASSERT_TRUE(terminal.attendreTexte(effacement)) << terminal.affiche();
