@@ -1,6 +1,6 @@
 // Runs the whole program on any bytes taken as the source: the reader, the
-// listing and the unattended run, with both output streams sent to
-// /dev/null through the program's own output buffer.
+// listing and the unattended run, with both output streams going through
+// the program's own output buffer to a writer that drops every byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   // Fresh buffers for each input, so that no failure or leftover byte of
   // one input reaches the next.
-  static const int neantSortie = ouvrirNeant(O_WRONLY);
+  const Ecrivain neant = [](const char*, std::size_t) { return 0; };
   // Half the inputs use a tiny buffer, so that every way through it (fill,
   // flush, text longer than the buffer) is taken all the time.
   const std::size_t capacite = taille % 2 == 0 ? 1 << 16 : 1 + taille % 61;
-  TamponSortie sortie(neantSortie, capacite);
-  TamponSortie erreur(neantSortie, capacite);
+  TamponSortie sortie(neant, capacite);
+  TamponSortie erreur(neant, capacite);
   std::streambuf* ancienneSortie = std::cout.rdbuf(&sortie);
   std::streambuf* ancienneErreur = std::cerr.rdbuf(&erreur);
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   std::cerr.rdbuf(ancienneErreur);
   std::cout.clear();
   std::cerr.clear();
-  // Writes to /dev/null never fail, and the status is 0 or 1 by contract.
+  // Those writes never fail, and the status is 0 or 1 by contract.
   if ((statut != 0 && statut != 1) || !sortieIntacte) {
     std::abort();
   }

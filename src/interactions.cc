@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "console.h"
 #include "conversion.h"
 #include "interpreteur.h"
 #include "memoire.h"
+#include "plateforme.h"
 
 int Interactions::comparaison(std::vector<Instruction> instructions, TableDirectives directives,
                               std::int32_t ORG) {

@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
-#include "console.h"
 #include "conversion.h"
 #include "interactions.h"
+#include "plateforme.h"
 #include "sortie.h"
 
 namespace {
@@ -134,6 +135,13 @@ const std::vector<std::int16_t>* TableDirectives::valeurs(const std::string& nom
 }
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
+  // Some systems open a folder and fail on the first read, others refuse to
+  // open it: the diagnostic is the same everywhere.
+  std::error_code ignore;
+  if (std::filesystem::is_directory(nomSource, ignore)) {
+    signaler(std::string(nomSource) + ": " + std::strerror(EISDIR));
+    return 1;
+  }
   std::ifstream lectureFile(nomSource, std::ios::binary);
   if (!lectureFile.is_open()) {
     signaler(std::string(nomSource) + ": " + std::strerror(errno));
@@ -148,7 +156,7 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
     return 1;
   }
   for (const Directive& directive : constructeur) {
-    if (!std::cout || Console::arretDemande()) {
+    if (!std::cout || plateforme::arretDemande()) {
       return 0;
     }
     std::cout << directive.retourneNom() << '\t' << directive.retourneInstruction() << '\t'
@@ -156,7 +164,7 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
   }
   std::cout << "\n\n";
   for (const Instruction& instruction : instructions) {
-    if (!std::cout || Console::arretDemande()) {
+    if (!std::cout || plateforme::arretDemande()) {
       return 0;
     }
     if (instruction.retournenom() != "STOP") {

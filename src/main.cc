@@ -1,12 +1,12 @@
 #include <vector>
 
-#include "console.h"
 #include "lecture.h"
+#include "plateforme.h"
 #include "sortie.h"
 
 int main() {
+  plateforme::preparer();
   SortieStandard sortie;
-  Console::installerSignaux();
 
   TableDirectives constructeur;
   std::vector<Instruction> instructions;
@@ -14,8 +14,8 @@ int main() {
   const int statut = lecteur.lire(constructeur, instructions);
 
   const int statutSortie = sortie.terminer();
-  if (Console::signalRecu() != 0) {
-    return 128 + Console::signalRecu();
+  if (plateforme::statutArret() != 0) {
+    return plateforme::statutArret();
   }
   return statutSortie != 0 ? statutSortie : statut;
 }

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "console.h"
+#include "plateforme.h"
 
 Memoire::Memoire() : D0(0), accu(0) {
   memoire.fill(0);

@@ -1,16 +1,20 @@
 #include "sortie.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
-#include <poll.h>
-#include <unistd.h>
+#include "plateforme.h"
+
+Ecrivain ecrivainDescripteur(int descripteur) {
+  return [descripteur](const char* octets, std::size_t n) {
+    return plateforme::ecrire(descripteur, octets, n);
+  };
+}
 
 // overflow stores one byte after a flush, so the buffer holds at least one.
-TamponSortie::TamponSortie(int descripteur, std::size_t capacite)
-    : descripteur(descripteur), tampon(capacite > 0 ? capacite : 1) {
+TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capacite)
+    : ecrivain(std::move(ecrivain)), tampon(capacite > 0 ? capacite : 1) {
   setp(tampon.data(), tampon.data() + tampon.size());
 }
 
@@ -60,40 +64,13 @@ bool TamponSortie::ecrire(const char* octets, std::size_t n) {
   if (erreurEcriture != 0) {
     return false;
   }
-  while (n > 0) {
-    const ssize_t ecrits = ::write(descripteur, octets, n);
-    if (ecrits < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) && attendreEcriture()) {
-        continue;
-      }
-      erreurEcriture = errno;
-      return false;
-    }
-    octets += ecrits;
-    n -= static_cast<std::size_t>(ecrits);
+  if (n > 0) {
+    erreurEcriture = ecrivain(octets, n);
   }
-  return true;
+  return erreurEcriture == 0;
 }
 
-bool TamponSortie::attendreEcriture() {
-  // Whoever started us may have left the descriptor non-blocking: a full
-  // pipe is then no failure, only a reader that is slower than we are.
-  struct pollfd attente = {descripteur, POLLOUT, 0};
-  while (poll(&attente, 1, -1) < 0) {
-    if (errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
-
-SortieStandard::SortieStandard() : tampon(STDOUT_FILENO) {
-  // A closed pipe must show up as EPIPE on the write, so that the run can
-  // stop cleanly instead of dying in the middle of a terminal wait.
-  std::signal(SIGPIPE, SIG_IGN);
+SortieStandard::SortieStandard() : tampon(ecrivainDescripteur(1)) {
   ancien = std::cout.rdbuf(&tampon);
 }
 
@@ -108,15 +85,8 @@ int SortieStandard::terminer() {
   if (erreur == 0) {
     return 0;
   }
-  if (erreur == EPIPE) {
-    // A mask inherited from the parent may block it; raise would then only
-    // leave it pending.
-    std::signal(SIGPIPE, SIG_DFL);
-    sigset_t masque;
-    sigemptyset(&masque);
-    sigaddset(&masque, SIGPIPE);
-    sigprocmask(SIG_UNBLOCK, &masque, nullptr);
-    std::raise(SIGPIPE);
+  if (plateforme::estTubeFerme(erreur)) {
+    plateforme::terminerTubeFerme();
   }
   std::cerr << "simulateur: standard output: " << std::strerror(erreur) << '\n';
   return 1;

@@ -1,6 +1,8 @@
 // The output side of the process: standard output through one large buffer,
 // and the diagnostics written to standard error.
 //
+// A TamponSortie hands its bytes, a whole buffer at a time, to a writer: the
+// platform's raw write of a descriptor for the program, anything for a test.
 // SortieStandard puts its buffer behind std::cout for its own lifetime and
 // gives the old one back when destroyed. The buffer is flushed before every
 // wait for a key and before every diagnostic, so the screen is always up to
@@ -10,14 +12,22 @@
 #ifndef SIMULATEUR_SORTIE_H
 #define SIMULATEUR_SORTIE_H
 
+#include <cstddef>
+#include <functional>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Writes all the bytes it is given; gives 0, or the errno value of the failure.
+using Ecrivain = std::function<int(const char* octets, std::size_t n)>;
+
+// The writer of the platform's descriptor `descripteur` (1 or 2).
+Ecrivain ecrivainDescripteur(int descripteur);
+
 class TamponSortie : public std::streambuf {
  public:
-  explicit TamponSortie(int descripteur, std::size_t capacite = 1 << 16);
+  explicit TamponSortie(Ecrivain ecrivain, std::size_t capacite = 1 << 16);
   TamponSortie(const TamponSortie&) = delete;
   TamponSortie& operator=(const TamponSortie&) = delete;
 
@@ -32,11 +42,8 @@ class TamponSortie : public std::streambuf {
  private:
   bool vider();
   bool ecrire(const char* octets, std::size_t n);
-  // Waits until a non-blocking descriptor takes bytes again; false when it
-  // cannot wait, with errno set.
-  bool attendreEcriture();
 
-  int descripteur;
+  Ecrivain ecrivain;
   std::vector<char> tampon;
   int erreurEcriture = 0;
 };
@@ -48,8 +55,9 @@ class SortieStandard {
   SortieStandard(const SortieStandard&) = delete;
   SortieStandard& operator=(const SortieStandard&) = delete;
 
-  // Flushes standard output. A closed pipe ends the process as SIGPIPE
-  // does; any other failure is reported and gives 1. Otherwise gives 0.
+  // Flushes standard output. A closed pipe ends the process quietly, as
+  // other command-line tools end; any other failure is reported and gives 1.
+  // Otherwise gives 0.
   int terminer();
 
  private:

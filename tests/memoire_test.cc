@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "outils.h"
+#include "plateforme.h"
 
 namespace {
 
@@ -31,9 +30,9 @@ TEST(Memoire, UneCopieNePartageRien) {
 }
 
 TEST(Memoire, AffichageDUneMemoireNeuve) {
-  // Standard input is /dev/null here, so the wait returns at once; the
+  // Standard input reads as empty here, so the wait returns at once; the
   // screen is cleared only when standard output is a terminal.
-  if (isatty(STDOUT_FILENO)) {
+  if (plateforme::sortieEstTerminal()) {
     GTEST_SKIP() << "standard output is a terminal";
   }
   std::string attendu;

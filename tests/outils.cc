@@ -1,16 +1,11 @@
 #include "outils.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
+#include <random>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "processus.h"
 
 namespace fs = std::filesystem;
 
@@ -29,16 +24,28 @@ void ecrireFichier(const fs::path& chemin, const std::string& contenu) {
   fichier << contenu;
 }
 
+// A new folder of its own under the temporary folder; empty on failure.
+fs::path dossierNeuf() {
+  std::random_device alea;
+  for (int essai = 0; essai < 100; ++essai) {
+    const fs::path chemin = fs::temp_directory_path() /
+                            ("simulateur-" + std::to_string(alea()) + std::to_string(essai));
+    std::error_code erreur;
+    if (fs::create_directory(chemin, erreur)) {
+      return chemin;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree,
                    int delaiSecondes) {
-  Execution resultat;
-  std::string modele = (fs::temp_directory_path() / "simulateur-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) {
-    return resultat;
+  const fs::path racine = dossierNeuf();
+  if (racine.empty()) {
+    return Execution();
   }
-  const fs::path racine(modele);
   const fs::path travail = racine / "travail";
   fs::create_directory(travail);
   if (dossier.sourceEstDossier) {
@@ -46,43 +53,17 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
   } else if (dossier.source) {
     ecrireFichier(travail / "New.asm", *dossier.source);
   }
-  const fs::path cheminEntree = entree ? racine / "entree" : fs::path("/dev/null");
+  const fs::path cheminEntree = entree ? racine / "entree" : fichierNeant();
   if (entree) {
     ecrireFichier(cheminEntree, *entree);
   }
   const fs::path cheminSortie = racine / "sortie";
   const fs::path cheminErreur = racine / "erreur";
 
-  const pid_t enfant = fork();
-  if (enfant == 0) {
-    const int in = open(cheminEntree.c_str(), O_RDONLY);
-    const int out = open(cheminSortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(cheminErreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(travail.c_str()) != 0) {
-      _exit(127);
-    }
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int etat = 0;
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(delaiSecondes);
-  for (;;) {
-    const pid_t fini = waitpid(enfant, &etat, WNOHANG);
-    if (fini == enfant) {
-      break;
-    }
-    if (std::chrono::steady_clock::now() > limite) {
-      kill(enfant, SIGKILL);
-      waitpid(enfant, &etat, 0);
-      resultat.delaiDepasse = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  resultat.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
-  resultat.sortie = lireFichier(cheminSortie).value_or("");
-  resultat.erreur = lireFichier(cheminErreur).value_or("");
+  Execution resultat = lancer(fs::absolute(SIMULATEUR), {}, travail, cheminEntree, cheminSortie,
+                              cheminErreur, delaiSecondes);
+  resultat.sortie = lireFichier(cheminSortie.string()).value_or("");
+  resultat.erreur = lireFichier(cheminErreur.string()).value_or("");
   std::error_code ignore;
   fs::remove_all(racine, ignore);
   return resultat;

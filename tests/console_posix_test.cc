@@ -1,4 +1,4 @@
-#include "console.h"
+#include "plateforme.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,46 +20,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-struct CasTouche {
-  const char* nom;
-  std::string octets;
-  std::size_t longueur;
-};
-
-void PrintTo(const CasTouche& cas, std::ostream* flux) {
-  *flux << cas.nom;
-}
-
-class LongueurTouche : public testing::TestWithParam<CasTouche> {};
-
-TEST_P(LongueurTouche, PremiereTouche) {
-  const CasTouche& cas = GetParam();
-  EXPECT_EQ(
-      longueurTouche(reinterpret_cast<const unsigned char*>(cas.octets.data()), cas.octets.size()),
-      cas.longueur);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Touches, LongueurTouche,
-    testing::Values(
-        CasTouche{"rien", "", 0}, CasTouche{"lettre", "a", 1},
-        CasTouche{"lettreSuivieDUneAutre", "ab", 1}, CasTouche{"controle", "\x03", 1},
-        CasTouche{"flecheCsi", "\x1b[A", 3}, CasTouche{"flecheSuivieDUneLettre", "\x1b[Ab", 3},
-        CasTouche{"flecheAvecModificateur", "\x1b[1;5C", 6},
-        CasTouche{"toucheFonctionTilde", "\x1b[15~", 5},
-        CasTouche{"toucheFonctionSs3", "\x1bOP", 3},
-        CasTouche{"toucheFonctionConsoleLinux", "\x1b[[A", 4}, CasTouche{"alt", "\x1bx", 2},
-        CasTouche{"altEchap", "\x1b\x1b", 2}, CasTouche{"echapSeul", "\x1b", 0},
-        CasTouche{"csiIncomplet", "\x1b[", 0}, CasTouche{"csiParametresIncomplets", "\x1b[1;5", 0},
-        CasTouche{"ss3Incomplet", "\x1bO", 0}, CasTouche{"consoleLinuxIncomplet", "\x1b[[", 0},
-        CasTouche{"csiCoupeParUnControle", "\x1b[\x01", 2},
-        CasTouche{"utf8DeuxOctets", "\xc3\xa9", 2}, CasTouche{"utf8TroisOctets", "\xe2\x82\xac", 3},
-        CasTouche{"utf8QuatreOctets", "\xf0\x9f\x98\x80", 4},
-        CasTouche{"utf8SuiviDUneLettre", "\xc3\xa9z", 2}, CasTouche{"utf8Incomplet", "\xe2\x82", 0},
-        CasTouche{"utf8Interrompu", "\xe2\x82z", 1}, CasTouche{"continuationSeule", "\x80", 1},
-        CasTouche{"premierOctetInterdit", "\xc0\x80", 1}, CasTouche{"octetFF", "\xff", 1}),
-    [](const testing::TestParamInfo<CasTouche>& info) { return std::string(info.param.nom); });
 
 enum class Issue { terminee, echouee, bloquee };
 
@@ -271,5 +231,42 @@ TEST(ConsoleSurTerminal, EffacerVideLEcranEtRameneLeCurseur) {
   close(esclave);
   close(maitre);
 }
+
+}  // namespace
+
+namespace {
+
+// A stopping signal must end a wait on a pipe that never gets a byte, and
+// ask for its own exit status.
+class ArretPendantLAttente : public ConsoleSurTube, public testing::WithParamInterface<int> {};
+
+TEST_P(ArretPendantLAttente, ReveilleLAttenteSurTube) {
+  const int numero = GetParam();
+  const int lecture = tube[0];
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    plateforme::preparer();
+    Console console(lecture);
+    const bool continuer = console.pause();
+    _exit(!continuer && plateforme::statutArret() == 128 + numero ? 0 : 1);
+  }
+  std::this_thread::sleep_for(200ms);
+  kill(enfant, numero);
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  int etat = 0;
+  pid_t fini = 0;
+  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(2ms);
+  }
+  if (fini == 0) {
+    kill(enfant, SIGKILL);
+    waitpid(enfant, &etat, 0);
+    FAIL() << "the signal did not end the wait";
+  }
+  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signaux, ArretPendantLAttente, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 }  // namespace

@@ -1,14 +1,24 @@
-#include "console.h"
+// The platform layer on POSIX systems (Linux, macOS, the BSDs), written to
+// POSIX.1-2008 alone. A wait in a terminal puts it in non-canonical mode
+// without echo, and the signal handlers put it back on Ctrl-C, SIGTERM,
+// SIGHUP, Ctrl-\ and across Ctrl-Z and fg. A stopping signal wakes a wait
+// through a pipe that its handler writes to, so that no signal can slip in
+// between the test of the stop flag and the wait.
+#include "plateforme.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "touches.h"
 
 namespace {
 
@@ -18,6 +28,10 @@ const char effacementLigne[] = "\r\033[K";
 constexpr int attenteSuiteMillis = 50;
 
 volatile std::sig_atomic_t signalArret = 0;
+
+// The handlers of the stopping signals write to the second end; every wait
+// also watches the first. Both ends are set before any handler is installed.
+int tubeReveil[2] = {-1, -1};
 
 // What the signal handlers need to put the terminal back during a wait.
 volatile std::sig_atomic_t attenteEnCours = 0;
@@ -41,7 +55,15 @@ void ecrireTout(int descripteur, const char* texte, std::size_t n) {
 }
 
 void surArret(int numero) {
+  const int errnoSauve = errno;
   signalArret = numero;
+  if (tubeReveil[1] >= 0) {
+    const char octet = 0;
+    // The end is non-blocking: a full pipe has woken the wait already.
+    const ssize_t ignore = ::write(tubeReveil[1], &octet, 1);
+    static_cast<void>(ignore);
+  }
+  errno = errnoSauve;
 }
 
 void installer(int numero, void (*action)(int), int options) {
@@ -102,10 +124,6 @@ void surReprise(int) {
   errno = errnoSauve;
 }
 
-bool estContinuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
-
 // Keeps SIGTSTP and SIGCONT out while the terminal's mode and the flag that
 // describes it disagree, so a stop never leaves the wait mode behind.
 class SansSuspension {
@@ -125,78 +143,131 @@ class SansSuspension {
   sigset_t ancien;
 };
 
-std::size_t premiereTouche(const std::string& octets) {
-  return longueurTouche(reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
+bool preparerTubeReveil() {
+  if (::pipe(tubeReveil) != 0) {
+    tubeReveil[0] = tubeReveil[1] = -1;
+    return false;
+  }
+  for (const int bout : tubeReveil) {
+    fcntl(bout, F_SETFD, FD_CLOEXEC);
+  }
+  fcntl(tubeReveil[1], F_SETFL, fcntl(tubeReveil[1], F_GETFL) | O_NONBLOCK);
+  return true;
 }
 
 }  // namespace
 
-std::size_t longueurTouche(const unsigned char* octets, std::size_t n) {
-  if (n == 0) {
-    return 0;
+namespace plateforme {
+
+void preparer() {
+  preparerTubeReveil();
+  // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
+  // signal ends the process at once if the first could not.
+  for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
+    installer(numero, surArret, SA_RESETHAND);
   }
-  const unsigned char premier = octets[0];
-  if (premier == 0x1B) {
-    if (n == 1) {
-      return 0;
-    }
-    if (octets[1] == 'O') {
-      return n >= 3 ? 3 : 0;
-    }
-    if (octets[1] != '[') {
-      return 2;
-    }
-    // The Linux console sends ESC [ [ A and the like for F1 to F5.
-    if (n >= 3 && octets[2] == '[') {
-      return n >= 4 ? 4 : 0;
-    }
-    for (std::size_t i = 2; i < n; ++i) {
-      if (octets[i] >= 0x40 && octets[i] <= 0x7E) {
-        return i + 1;
-      }
-      if (octets[i] < 0x20 || octets[i] > 0x3F) {
-        return i;
-      }
-    }
-    return 0;
-  }
-  std::size_t longueur = 1;
-  if (premier >= 0xC2 && premier <= 0xDF) {
-    longueur = 2;
-  } else if (premier >= 0xE0 && premier <= 0xEF) {
-    longueur = 3;
-  } else if (premier >= 0xF0 && premier <= 0xF4) {
-    longueur = 4;
-  }
-  for (std::size_t i = 1; i < longueur; ++i) {
-    if (i >= n) {
-      return 0;
-    }
-    if (!estContinuation(octets[i])) {
-      return 1;
-    }
-  }
-  return longueur;
+  // A stop and its fg must not cut short a read or write of the program.
+  installer(SIGTSTP, surSuspension, SA_RESTART);
+  installer(SIGCONT, surReprise, SA_RESTART);
+  installer(SIGQUIT, surAbandon, 0);
+  // A closed pipe must show up as EPIPE on the write, so that the run can
+  // stop cleanly instead of dying in the middle of a terminal wait.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
-Console::Console(int entree) : entree(entree) {
-  sortieTerminal = isatty(STDOUT_FILENO) == 1;
+bool arretDemande() {
+  return signalArret != 0;
+}
+
+int statutArret() {
+  return signalArret != 0 ? 128 + signalArret : 0;
+}
+
+int ecrire(int descripteur, const char* octets, std::size_t n) {
+  while (n > 0) {
+    const ssize_t ecrits = ::write(descripteur, octets, n);
+    if (ecrits < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // Whoever started us may have left the descriptor non-blocking: a
+        // full pipe is then no failure, only a reader slower than we are.
+        struct pollfd attente = {descripteur, POLLOUT, 0};
+        if (poll(&attente, 1, -1) >= 0 || errno == EINTR) {
+          continue;
+        }
+      }
+      return errno;
+    }
+    octets += ecrits;
+    n -= static_cast<std::size_t>(ecrits);
+  }
+  return 0;
+}
+
+bool estTubeFerme(int erreur) {
+  return erreur == EPIPE;
+}
+
+void terminerTubeFerme() {
+  // A mask inherited from the parent may block it; raise would then only
+  // leave it pending.
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t masque;
+  sigemptyset(&masque);
+  sigaddset(&masque, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+  std::raise(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);
+}
+
+bool sortieEstTerminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace plateforme
+
+struct Console::Etat {
+  bool attendreOctets();
+  bool pauseTerminal();
+  bool pauseFlux();
+  void entrerAttente(const struct termios& mode);
+  void sortirAttente();
+  void lireTouche();
+  std::size_t premiereTouche() const {
+    return longueurTouche(reinterpret_cast<const unsigned char*>(enReserve.data()),
+                          enReserve.size());
+  }
+
+  int entree = -1;
+  int invite = -1;
+  bool entreeTerminal = false;
+  bool sortieTerminal = false;
+  bool finEntree = false;
+  // Bytes of keys pressed ahead of time, each taken by a later wait.
+  std::string enReserve;
+};
+
+Console::Console(int entree) : etat(new Etat) {
+  etat->entree = entree;
+  etat->sortieTerminal = plateforme::sortieEstTerminal();
   // Nothing can ever be read from a write-only descriptor, and a pipe's
   // write end would never even report the error.
-  const int etat = fcntl(entree, F_GETFL);
-  if (etat < 0 || (etat & O_ACCMODE) == O_WRONLY) {
-    finEntree = true;
+  const int mode = fcntl(entree, F_GETFL);
+  if (mode < 0 || (mode & O_ACCMODE) == O_WRONLY) {
+    etat->finEntree = true;
     return;
   }
-  entreeTerminal = isatty(entree) == 1;
-  if (entreeTerminal) {
-    invite = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  etat->entreeTerminal = isatty(entree) == 1;
+  if (etat->entreeTerminal) {
+    etat->invite = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   }
 }
 
 Console::~Console() {
-  if (invite >= 0) {
-    ::close(invite);
+  if (etat->invite >= 0) {
+    ::close(etat->invite);
   }
 }
 
@@ -205,69 +276,43 @@ Console& Console::processus() {
   return console;
 }
 
-void Console::installerSignaux() {
-  // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
-  // signal ends the process at once if the first could not.
-  for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
-    installer(numero, surArret, SA_RESETHAND);
-  }
-  // A stop and its fg must not cut short a read or write of the program;
-  // the wait wakes up anyway, as ppoll is never restarted.
-  installer(SIGTSTP, surSuspension, SA_RESTART);
-  installer(SIGCONT, surReprise, SA_RESTART);
-  installer(SIGQUIT, surAbandon, 0);
-}
-
-bool Console::arretDemande() {
-  return signalArret != 0;
-}
-
-int Console::signalRecu() {
-  return signalArret;
-}
-
 bool Console::pause() {
   if (signalArret != 0) {
     return false;
   }
-  if (finEntree) {
+  if (etat->finEntree) {
     return true;
   }
   std::cout.flush();
-  return entreeTerminal ? pauseTerminal() : pauseFlux();
+  return etat->entreeTerminal ? etat->pauseTerminal() : etat->pauseFlux();
 }
 
 void Console::effacer() {
-  if (sortieTerminal) {
+  if (etat->sortieTerminal) {
     std::cout << "\033[H\033[2J";
     std::cout.flush();
   }
 }
 
-// Blocks until `entree` can be read or a stopping signal arrives, with no
-// window in which the signal could be missed. False on a signal.
-bool Console::attendreOctets() {
-  sigset_t arrets;
-  sigset_t ancien;
-  sigemptyset(&arrets);
-  for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
-    sigaddset(&arrets, numero);
-  }
-  sigprocmask(SIG_BLOCK, &arrets, &ancien);
-  bool pret = false;
+// Blocks until `entree` can be read or a stopping signal arrives. False on
+// a signal.
+bool Console::Etat::attendreOctets() {
   while (signalArret == 0) {
-    struct pollfd attente = {entree, POLLIN, 0};
-    const int r = ppoll(&attente, 1, nullptr, &ancien);
-    if (r > 0 || (r < 0 && errno != EINTR)) {
-      pret = true;
+    struct pollfd attente[2] = {{entree, POLLIN, 0}, {tubeReveil[0], POLLIN, 0}};
+    const int r = poll(attente, 2, -1);
+    if (signalArret != 0) {
       break;
     }
+    // An error or a hang-up also means that a read will not block: the read
+    // then tells what happened.
+    if ((r > 0 && attente[0].revents != 0) || (r < 0 && errno != EINTR)) {
+      return true;
+    }
   }
-  sigprocmask(SIG_SETMASK, &ancien, nullptr);
-  return pret && signalArret == 0;
+  return false;
 }
 
-bool Console::pauseFlux() {
+bool Console::Etat::pauseFlux() {
   if (!attendreOctets()) {
     return false;
   }
@@ -282,8 +327,8 @@ bool Console::pauseFlux() {
   return signalArret == 0;
 }
 
-bool Console::pauseTerminal() {
-  if (premiereTouche(enReserve) == 0) {
+bool Console::Etat::pauseTerminal() {
+  if (premiereTouche() == 0) {
     struct termios mode;
     if (tcgetattr(entree, &mode) != 0) {
       if (enReserve.empty()) {
@@ -299,7 +344,7 @@ bool Console::pauseTerminal() {
       return false;
     }
   }
-  std::size_t longueur = premiereTouche(enReserve);
+  std::size_t longueur = premiereTouche();
   if (longueur == 0) {
     longueur = enReserve.size();
   }
@@ -307,7 +352,7 @@ bool Console::pauseTerminal() {
   return true;
 }
 
-void Console::entrerAttente(const struct termios& mode) {
+void Console::Etat::entrerAttente(const struct termios& mode) {
   SansSuspension sansSuspension;
   modeOrigine = mode;
   modeAttente = mode;
@@ -323,7 +368,7 @@ void Console::entrerAttente(const struct termios& mode) {
   ecrireTout(invite, invitePause, sizeof invitePause - 1);
 }
 
-void Console::sortirAttente() {
+void Console::Etat::sortirAttente() {
   SansSuspension sansSuspension;
   tcsetattr(entree, TCSANOW, &modeOrigine);
   attenteEnCours = 0;
@@ -332,7 +377,7 @@ void Console::sortirAttente() {
 
 // Reads until the reserve starts with a whole key, waiting as long as it
 // takes for the first byte but only briefly for the rest of a sequence.
-void Console::lireTouche() {
+void Console::Etat::lireTouche() {
   unsigned char octets[64];
   while (enReserve.empty()) {
     if (!attendreOctets()) {
@@ -348,7 +393,7 @@ void Console::lireTouche() {
     }
     enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(r));
   }
-  while (premiereTouche(enReserve) == 0) {
+  while (premiereTouche() == 0) {
     struct pollfd attente = {entree, POLLIN, 0};
     if (poll(&attente, 1, attenteSuiteMillis) <= 0) {
       return;

@@ -1,0 +1,78 @@
+// The platform layer: everything the program asks of the operating system.
+// The key wait and its prompt, the clearing of the screen, the stop requests
+// (signals, or console control events), the detection of a terminal and the
+// raw writes of standard output all sit behind this one header. Each platform
+// has its own implementation file, chosen by the build: plateforme_posix.cc
+// (Linux, macOS, the BSDs) and plateforme_windows.cc. The rest of the program
+// is the same everywhere and never includes a system header.
+//
+// A Console reads keys from one input. When the keys come from a terminal or
+// a console window, a wait shows a prompt on that terminal (never on standard
+// output), takes one key press without echo and without Enter, then erases
+// the prompt; the terminal's settings are changed only for the time of a wait
+// and are put back on every way out of it. When the keys come from a pipe or
+// a file, a wait takes one byte and shows nothing; once the input has ended,
+// the waits return at once. Standard output is flushed before every wait that
+// reads, so all earlier output is on the screen when the user is asked for a
+// key.
+#ifndef SIMULATEUR_PLATEFORME_H
+#define SIMULATEUR_PLATEFORME_H
+
+#include <cstddef>
+#include <memory>
+
+namespace plateforme {
+
+// Prepares the process, once, before any output: the standard streams in
+// binary mode, the stop requests caught, and a closed pipe reported as a
+// failed write instead of ending the process in the middle of a wait.
+void preparer();
+
+// True once the user or the system has asked the run to stop (Ctrl-C and the
+// like). The run then ends at its next step or wait.
+bool arretDemande();
+
+// The exit status that the stop asks for, 128 + the signal's number as a
+// POSIX shell shows it (130 for Ctrl-C); 0 while no stop was asked.
+int statutArret();
+
+// Writes the `n` bytes to the descriptor (1 for standard output, 2 for
+// standard error), all of them, waiting while a pipe is full. Gives 0, or the
+// errno value of the failure.
+int ecrire(int descripteur, const char* octets, std::size_t n);
+
+// True when `erreur`, given by ecrire, says that the reader has gone away.
+bool estTubeFerme(int erreur);
+
+// Ends the process quietly, as a closed pipe ends a command-line tool here.
+[[noreturn]] void terminerTubeFerme();
+
+// True when standard output is a terminal or a console window.
+bool sortieEstTerminal();
+
+}  // namespace plateforme
+
+class Console {
+ public:
+  // Keys are read from the descriptor `entree`; the console does not own it.
+  explicit Console(int entree);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Waits for one key. Returns false when a stop has been asked for.
+  bool pause();
+
+  // Clears the screen and puts the cursor home when standard output is a
+  // terminal; writes nothing otherwise.
+  void effacer();
+
+  // The console on standard input, shared by the whole process.
+  static Console& processus();
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat;
+};
+
+#endif

@@ -1,0 +1,29 @@
+// What the tests need of the operating system, one file per platform as for
+// the program: starting the built program with its three standard streams
+// taken from and sent to files, and keeping the tests off the keyboard.
+#ifndef SIMULATEUR_TESTS_PROCESSUS_H
+#define SIMULATEUR_TESTS_PROCESSUS_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "outils.h"
+
+// Runs `programme` with `arguments` in the folder `travail`, standard input
+// read from `entree` and the output streams written to `sortie` and
+// `erreur`. Gives up after `delaiSecondes` and kills the program. Fills in
+// the status and the time-out only.
+Execution lancer(const std::filesystem::path& programme, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& travail, const std::filesystem::path& entree,
+                 const std::filesystem::path& sortie, const std::filesystem::path& erreur,
+                 int delaiSecondes);
+
+// The file that reads as empty at once: /dev/null, or NUL.
+std::filesystem::path fichierNeant();
+
+// Puts that file behind standard input, so that no test waits on the
+// terminal it was started from.
+void entreeNeant();
+
+#endif

@@ -1,0 +1,66 @@
+#include "processus.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+Execution lancer(const fs::path& programme, const std::vector<std::string>& arguments,
+                 const fs::path& travail, const fs::path& entree, const fs::path& sortie,
+                 const fs::path& erreur, int delaiSecondes) {
+  Execution resultat;
+  std::vector<std::string> mots = {programme.string()};
+  mots.insert(mots.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& mot : mots) {
+    argv.push_back(mot.data());
+  }
+  argv.push_back(nullptr);
+
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    const int in = open(entree.c_str(), O_RDONLY);
+    const int out = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(erreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(travail.c_str()) != 0) {
+      _exit(127);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int etat = 0;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(delaiSecondes);
+  for (;;) {
+    const pid_t fini = waitpid(enfant, &etat, WNOHANG);
+    if (fini == enfant) {
+      break;
+    }
+    if (std::chrono::steady_clock::now() > limite) {
+      kill(enfant, SIGKILL);
+      waitpid(enfant, &etat, 0);
+      resultat.delaiDepasse = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  resultat.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+  return resultat;
+}
+
+fs::path fichierNeant() {
+  return "/dev/null";
+}
+
+void entreeNeant() {
+  const int vide = open("/dev/null", O_RDONLY);
+  if (vide >= 0) {
+    dup2(vide, STDIN_FILENO);
+    close(vide);
+  }
+}
