@@ -19,7 +19,11 @@
 #define SIMULATEUR_PLATEFORME_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+
+class Memoire;
 
 namespace plateforme {
 
@@ -52,6 +56,21 @@ bool sortieEstTerminal();
 
 }  // namespace plateforme
 
+// What a wait may show of the machine as it stands after the last step:
+// read-only views, valid for the time of the wait. A console in a terminal
+// ignores it; a page shows it beside the terminal.
+struct VueMachine {
+  // The machine; null when the wait is not part of a run.
+  const Memoire* memoire = nullptr;
+  // The instruction register; null when the wait is not part of a run.
+  const std::string* IR = nullptr;
+  // The program counter of the last fetch phase, when one was shown.
+  bool compteurConnu = false;
+  std::int32_t compteur = 0;
+  // The memory word that the last step stored into, or -1.
+  std::int32_t motStocke = -1;
+};
+
 class Console {
  public:
   // Keys are read from the descriptor `entree`; the console does not own it.
@@ -60,8 +79,9 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Waits for one key. Returns false when a stop has been asked for.
-  bool pause();
+  // Waits for one key, with `vue` the machine as it stands. Returns false
+  // when a stop has been asked for.
+  bool pause(const VueMachine& vue = VueMachine());
 
   // Clears the screen and puts the cursor home when standard output is a
   // terminal; writes nothing otherwise.

@@ -276,7 +276,7 @@ Console& Console::processus() {
   return console;
 }
 
-bool Console::pause() {
+bool Console::pause(const VueMachine&) {
   if (signalArret != 0) {
     return false;
   }
