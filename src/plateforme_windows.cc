@@ -1,0 +1,345 @@
+// The platform layer on Windows, on the Win32 console API alone, so that it
+// behaves the same in cmd, PowerShell and Windows Terminal, and in consoles
+// that understand no virtual-terminal sequence.
+//
+// A wait on a console reads key-down events from the console input and
+// compares them on the virtual-key code: an arrow or a function key is one
+// key, a modifier alone is none. The prompt goes to the console's own output,
+// never to a redirected standard output, and is blanked out through the
+// console API after the key. Ctrl-C, Ctrl-Break and the closing of the window
+// arrive as console control events, on a thread of their own: the handler
+// puts the console's input mode back, erases the prompt and wakes the wait.
+#include "plateforme.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+const char invitePause[] = "Press any key to continue . . .";
+constexpr DWORD longueurInvite = sizeof invitePause - 1;
+
+// The exit status asked for by a control event; 0 while none came.
+std::atomic<int> statutDemande{0};
+// Set, and left set, by the first control event; every wait watches it.
+HANDLE evenementArret = nullptr;
+// The thread that runs the program, whose blocking reads a stop cancels.
+HANDLE filPrincipal = nullptr;
+
+// The wait under way, shared with the control handler.
+struct Attente {
+  bool enCours = false;
+  HANDLE entree = INVALID_HANDLE_VALUE;
+  DWORD modeOrigine = 0;
+  HANDLE invite = INVALID_HANDLE_VALUE;
+  bool inviteAffichee = false;
+  COORD position = {0, 0};
+};
+std::mutex verrouAttente;
+Attente attente;
+
+// Puts the console's input mode back and blanks out the prompt, if a wait
+// is under way. The caller holds verrouAttente.
+void quitterAttente() {
+  if (!attente.enCours) {
+    return;
+  }
+  SetConsoleMode(attente.entree, attente.modeOrigine);
+  if (attente.inviteAffichee) {
+    DWORD ecrits = 0;
+    FillConsoleOutputCharacterA(attente.invite, ' ', longueurInvite, attente.position, &ecrits);
+    SetConsoleCursorPosition(attente.invite, attente.position);
+  }
+  attente.enCours = false;
+}
+
+BOOL WINAPI surControle(DWORD evenement) {
+  const bool fermeture = evenement == CTRL_CLOSE_EVENT || evenement == CTRL_LOGOFF_EVENT ||
+                         evenement == CTRL_SHUTDOWN_EVENT;
+  // The statuses of SIGINT and SIGHUP, as a POSIX shell shows them.
+  int aucun = 0;
+  statutDemande.compare_exchange_strong(aucun, fermeture ? 129 : 130);
+  {
+    std::lock_guard<std::mutex> verrou(verrouAttente);
+    quitterAttente();
+  }
+  if (evenementArret != nullptr) {
+    SetEvent(evenementArret);
+  }
+  if (filPrincipal != nullptr) {
+    CancelSynchronousIo(filPrincipal);
+  }
+  if (fermeture) {
+    // The process ends when this handler returns: leave the program the
+    // time the system grants to finish its run and flush its output.
+    Sleep(INFINITE);
+  }
+  return TRUE;
+}
+
+// The errno value that stands for a failed write, so that the diagnostics
+// read as on the other systems.
+int versErrno(DWORD erreur) {
+  switch (erreur) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    default:
+      return EIO;
+  }
+}
+
+HANDLE poignee(int descripteur) {
+  if (descripteur == 1) {
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+  }
+  if (descripteur == 2) {
+    return GetStdHandle(STD_ERROR_HANDLE);
+  }
+  return reinterpret_cast<HANDLE>(_get_osfhandle(descripteur));
+}
+
+bool estConsole(HANDLE h) {
+  DWORD mode = 0;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+// A key press that counts as a key: a modifier or a lock key alone does not.
+bool estTouche(const INPUT_RECORD& enregistrement) {
+  if (enregistrement.EventType != KEY_EVENT || !enregistrement.Event.KeyEvent.bKeyDown) {
+    return false;
+  }
+  switch (enregistrement.Event.KeyEvent.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+namespace plateforme {
+
+void preparer() {
+  // The transcript is byte for byte the same as elsewhere: "\n" line ends.
+  for (const int descripteur : {0, 1, 2}) {
+    _setmode(descripteur, _O_BINARY);
+  }
+  evenementArret = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &filPrincipal, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
+  // A parent may have started us with Ctrl-C ignored.
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleCtrlHandler(surControle, TRUE);
+}
+
+bool arretDemande() {
+  return statutDemande.load() != 0;
+}
+
+int statutArret() {
+  return statutDemande.load();
+}
+
+int ecrire(int descripteur, const char* octets, std::size_t n) {
+  const HANDLE h = poignee(descripteur);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+    return EBADF;
+  }
+  while (n > 0) {
+    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    DWORD ecrits = 0;
+    if (!WriteFile(h, octets, morceau, &ecrits, nullptr)) {
+      return versErrno(GetLastError());
+    }
+    if (ecrits == 0) {
+      return EIO;
+    }
+    octets += ecrits;
+    n -= ecrits;
+  }
+  return 0;
+}
+
+bool estTubeFerme(int erreur) {
+  return erreur == EPIPE;
+}
+
+void terminerTubeFerme() {
+  // No signal here: the status that a POSIX shell shows after SIGPIPE.
+  std::_Exit(141);
+}
+
+bool sortieEstTerminal() {
+  return estConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+}  // namespace plateforme
+
+struct Console::Etat {
+  bool pauseConsole();
+  bool pauseFlux();
+  void lireTouche();
+
+  HANDLE entree = INVALID_HANDLE_VALUE;
+  // The console's screen, where the prompt goes; invalid without one.
+  HANDLE invite = INVALID_HANDLE_VALUE;
+  bool entreeConsole = false;
+  bool finEntree = false;
+};
+
+Console::Console(int entree) : etat(new Etat) {
+  etat->entree = poignee(entree);
+  if (etat->entree == nullptr || etat->entree == INVALID_HANDLE_VALUE) {
+    etat->finEntree = true;
+    return;
+  }
+  etat->entreeConsole = estConsole(etat->entree);
+  if (etat->entreeConsole) {
+    etat->invite = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+  }
+}
+
+Console::~Console() {
+  if (etat->invite != INVALID_HANDLE_VALUE) {
+    CloseHandle(etat->invite);
+  }
+}
+
+Console& Console::processus() {
+  static Console console(0);
+  return console;
+}
+
+bool Console::pause(const VueMachine&) {
+  if (plateforme::arretDemande()) {
+    return false;
+  }
+  if (etat->finEntree) {
+    return true;
+  }
+  std::cout.flush();
+  return etat->entreeConsole ? etat->pauseConsole() : etat->pauseFlux();
+}
+
+void Console::effacer() {
+  const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!estConsole(sortie) || !GetConsoleScreenBufferInfo(sortie, &info)) {
+    return;
+  }
+  std::cout.flush();
+  const COORD origine = {0, 0};
+  const DWORD cases = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD ecrits = 0;
+  FillConsoleOutputCharacterA(sortie, ' ', cases, origine, &ecrits);
+  FillConsoleOutputAttribute(sortie, info.wAttributes, cases, origine, &ecrits);
+  SetConsoleCursorPosition(sortie, origine);
+}
+
+// One byte from a pipe or a file; a stop cancels the read.
+bool Console::Etat::pauseFlux() {
+  char octet;
+  DWORD lus = 0;
+  const BOOL lu = ReadFile(entree, &octet, 1, &lus, nullptr);
+  if (plateforme::arretDemande()) {
+    return false;
+  }
+  if (!lu || lus == 0) {
+    finEntree = true;
+  }
+  return true;
+}
+
+bool Console::Etat::pauseConsole() {
+  DWORD mode = 0;
+  if (!GetConsoleMode(entree, &mode)) {
+    entreeConsole = false;
+    return pauseFlux();
+  }
+  {
+    std::lock_guard<std::mutex> verrou(verrouAttente);
+    if (plateforme::arretDemande()) {
+      return false;
+    }
+    attente.entree = entree;
+    attente.modeOrigine = mode;
+    attente.invite = invite;
+    attente.inviteAffichee = false;
+    attente.enCours = true;
+    // No line editing and no echo; Ctrl-C stays a control event, and keys
+    // come as key events, not as the sequences of a terminal.
+    const DWORD modeAttente =
+        (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                    ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+        ENABLE_PROCESSED_INPUT;
+    // The mode comes first: a key pressed as soon as the prompt shows must
+    // not be echoed.
+    SetConsoleMode(entree, modeAttente);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (invite != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(invite, &info)) {
+      attente.position = info.dwCursorPosition;
+      DWORD ecrits = 0;
+      attente.inviteAffichee =
+          WriteConsoleA(invite, invitePause, longueurInvite, &ecrits, nullptr) != 0;
+    }
+  }
+  lireTouche();
+  std::lock_guard<std::mutex> verrou(verrouAttente);
+  quitterAttente();
+  return !plateforme::arretDemande();
+}
+
+// Takes console events until a key press; the events after it stay for the
+// next waits, so keys pressed ahead of time are steps too.
+void Console::Etat::lireTouche() {
+  const HANDLE objets[2] = {entree, evenementArret};
+  const DWORD nombre = evenementArret != nullptr ? 2 : 1;
+  for (;;) {
+    const DWORD reveil = WaitForMultipleObjects(nombre, objets, FALSE, INFINITE);
+    if (plateforme::arretDemande()) {
+      return;
+    }
+    if (reveil != WAIT_OBJECT_0) {
+      finEntree = true;
+      return;
+    }
+    INPUT_RECORD enregistrement;
+    DWORD lus = 0;
+    if (!ReadConsoleInputW(entree, &enregistrement, 1, &lus)) {
+      finEntree = true;
+      return;
+    }
+    if (lus == 1 && estTouche(enregistrement)) {
+      return;
+    }
+  }
+}

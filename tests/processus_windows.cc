@@ -1,0 +1,98 @@
+#include "processus.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One argument of a command line, quoted as the C runtime reads it back.
+std::wstring citer(const std::wstring& mot) {
+  if (!mot.empty() && mot.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    return mot;
+  }
+  std::wstring cite = L"\"";
+  std::size_t barres = 0;
+  for (const wchar_t c : mot) {
+    if (c == L'\\') {
+      ++barres;
+      continue;
+    }
+    cite.append(c == L'"' ? barres * 2 + 1 : barres, L'\\');
+    barres = 0;
+    cite += c;
+  }
+  cite.append(barres * 2, L'\\');
+  return cite + L"\"";
+}
+
+HANDLE ouvrir(const fs::path& chemin, DWORD acces, DWORD creation) {
+  SECURITY_ATTRIBUTES heritable = {sizeof heritable, nullptr, TRUE};
+  return CreateFileW(chemin.wstring().c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &heritable, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+Execution lancer(const fs::path& programme, const std::vector<std::string>& arguments,
+                 const fs::path& travail, const fs::path& entree, const fs::path& sortie,
+                 const fs::path& erreur, int delaiSecondes) {
+  Execution resultat;
+  const fs::path executable = fs::path(programme).make_preferred();
+  std::wstring ligne = citer(executable.wstring());
+  for (const std::string& argument : arguments) {
+    ligne += L" " + citer(fs::path(argument).wstring());
+  }
+
+  const HANDLE in = ouvrir(entree, GENERIC_READ, OPEN_EXISTING);
+  const HANDLE out = ouvrir(sortie, GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE err = ouvrir(erreur, GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOW demarrage = {};
+  demarrage.cb = sizeof demarrage;
+  demarrage.dwFlags = STARTF_USESTDHANDLES;
+  demarrage.hStdInput = in;
+  demarrage.hStdOutput = out;
+  demarrage.hStdError = err;
+  PROCESS_INFORMATION processus = {};
+  const BOOL lance = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+                     err != INVALID_HANDLE_VALUE &&
+                     CreateProcessW(executable.wstring().c_str(), ligne.data(), nullptr, nullptr,
+                                    TRUE, 0, nullptr, travail.wstring().c_str(), &demarrage,
+                                    &processus);
+  for (const HANDLE h : {in, out, err}) {
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+    }
+  }
+  if (!lance) {
+    resultat.statut = 127;
+    return resultat;
+  }
+  const DWORD delai = static_cast<DWORD>(delaiSecondes) * 1000;
+  if (WaitForSingleObject(processus.hProcess, delai) != WAIT_OBJECT_0) {
+    TerminateProcess(processus.hProcess, 137);
+    WaitForSingleObject(processus.hProcess, INFINITE);
+    resultat.delaiDepasse = true;
+  }
+  DWORD statut = 0;
+  GetExitCodeProcess(processus.hProcess, &statut);
+  resultat.statut = static_cast<int>(statut);
+  CloseHandle(processus.hThread);
+  CloseHandle(processus.hProcess);
+  return resultat;
+}
+
+fs::path fichierNeant() {
+  return "NUL";
+}
+
+void entreeNeant() {
+  const int vide = _open("NUL", _O_RDONLY | _O_BINARY);
+  if (vide >= 0) {
+    _dup2(vide, 0);
+    _close(vide);
+  }
+  SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(0)));
+}
