@@ -223,9 +223,9 @@ Console::Console(int entree) : etat(new Etat) {
   }
   etat->entreeConsole = estConsole(etat->entree);
   if (etat->entreeConsole) {
-    etat->invite = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+    etat->invite =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   }
 }
 
@@ -298,10 +298,9 @@ bool Console::Etat::pauseConsole() {
     attente.enCours = true;
     // No line editing and no echo; Ctrl-C stays a control event, and keys
     // come as key events, not as the sequences of a terminal.
-    const DWORD modeAttente =
-        (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                    ENABLE_VIRTUAL_TERMINAL_INPUT)) |
-        ENABLE_PROCESSED_INPUT;
+    const DWORD modeAttente = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                                          ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+                              ENABLE_PROCESSED_INPUT;
     // The mode comes first: a key pressed as soon as the prompt shows must
     // not be echoed.
     SetConsoleMode(entree, modeAttente);

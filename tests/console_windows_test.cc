@@ -31,8 +31,8 @@ class ConsoleSurTube : public testing::Test {
 
   void ecrire(const std::string& octets) {
     DWORD ecrits = 0;
-    ASSERT_TRUE(WriteFile(ecriture, octets.data(), static_cast<DWORD>(octets.size()), &ecrits,
-                          nullptr));
+    ASSERT_TRUE(
+        WriteFile(ecriture, octets.data(), static_cast<DWORD>(octets.size()), &ecrits, nullptr));
     ASSERT_EQ(ecrits, octets.size());
   }
 

@@ -56,11 +56,10 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   demarrage.hStdOutput = out;
   demarrage.hStdError = err;
   PROCESS_INFORMATION processus = {};
-  const BOOL lance = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
-                     err != INVALID_HANDLE_VALUE &&
-                     CreateProcessW(executable.wstring().c_str(), ligne.data(), nullptr, nullptr,
-                                    TRUE, 0, nullptr, travail.wstring().c_str(), &demarrage,
-                                    &processus);
+  const BOOL lance =
+      in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+      CreateProcessW(executable.wstring().c_str(), ligne.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     travail.wstring().c_str(), &demarrage, &processus);
   for (const HANDLE h : {in, out, err}) {
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
