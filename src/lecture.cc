@@ -122,10 +122,11 @@ Directive::Directive(std::string nomRegistre_temp, std::string nomDirective,
 Instruction::Instruction(std::string nomTemp, std::string argumentTemp)
     : nom(std::move(nomTemp)), argument(std::move(argumentTemp)) {}
 
-void TableDirectives::ajouter(Directive directive) {
+void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   const std::int16_t valeur = versSigne16(convertirDecimal(directive.retourneAdresse()));
   valeursParSymbole[directive.retourneNom()].push_back(valeur);
   directives.push_back(std::move(directive));
+  lignesDirectives.push_back(lignes);
 }
 
 const std::vector<std::int16_t>* TableDirectives::valeurs(const std::string& nom) const {
