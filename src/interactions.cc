@@ -2,13 +2,14 @@
 
 #include <iostream>
 
+#include "avertissements.h"
 #include "console.h"
 #include "conversion.h"
 #include "interpreteur.h"
 #include "memoire.h"
 
 int Interactions::comparaison(std::vector<Instruction> instructions, TableDirectives directives,
-                              std::int32_t ORG) {
+                              std::int32_t ORG, std::vector<LignesInstruction> lignes) {
   Interpreteur interpreteur;
   Memoire memoire;
   Console& console = Console::processus();
@@ -35,6 +36,12 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       memoire = interpreteur.ADD(memoire, instructions[i].retournearg());
     } else if (temp == "STOP") {
       std::cout << "STOP => FINISHED !!!\n";
+    }
+    if (i < lignes.size() && lignes[i].nom != 0) {
+      for (const Avertissement& avertissement :
+           avertissementsEtape(instructions[i], lignes[i], directives)) {
+        avertir(avertissement);
+      }
     }
   }
   return 0;

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerDossiers(CAS_D
                            return info.param;
                          });
 
-// Every bundled example runs unattended to its end.
+// Every bundled example runs unattended to its end, with no warning but those
+// it shows on purpose, in its erreur.attendue.
 class Exemple : public testing::TestWithParam<std::string> {};
 
 TEST_P(Exemple, VaJusquAuStop) {
@@ -64,7 +65,7 @@ TEST_P(Exemple, VaJusquAuStop) {
   ASSERT_TRUE(dossier.source);
   const Execution execution = executer(dossier);
   EXPECT_EQ(execution.statut, 0);
-  EXPECT_EQ(execution.erreur, "");
+  EXPECT_EQ(execution.erreur, lireFichier((exemple / "erreur.attendue").string()).value_or(""));
   const std::string fin = "STOP => FINISHED !!!\n";
   ASSERT_GE(execution.sortie.size(), fin.size());
   EXPECT_EQ(execution.sortie.substr(execution.sortie.size() - fin.size()), fin);
