@@ -2,10 +2,14 @@
 
 #include "console.h"
 #include "lecture.h"
+#include "ligne_commande.h"
 #include "sortie.h"
 
-int main() {
+int main(int argc, char** argv) {
   SortieStandard sortie;
+  if (!lireLigneCommande(argc, argv)) {
+    return sortie.terminer();
+  }
   Console::installerSignaux();
 
   TableDirectives constructeur;
