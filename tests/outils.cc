@@ -32,7 +32,7 @@ void ecrireFichier(const fs::path& chemin, const std::string& contenu) {
 }  // namespace
 
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree,
-                   int delaiSecondes) {
+                   int delaiSecondes, const std::vector<std::string>& arguments) {
   Execution resultat;
   std::string modele = (fs::temp_directory_path() / "simulateur-XXXXXX").string();
   if (mkdtemp(modele.data()) == nullptr) {
@@ -52,6 +52,14 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
   }
   const fs::path cheminSortie = racine / "sortie";
   const fs::path cheminErreur = racine / "erreur";
+  // Built before the fork: the child only calls what is safe there.
+  std::vector<std::string> mots = {SIMULATEUR};
+  mots.insert(mots.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& mot : mots) {
+    argv.push_back(mot.data());
+  }
+  argv.push_back(nullptr);
 
   const pid_t enfant = fork();
   if (enfant == 0) {
@@ -62,7 +70,7 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
         chdir(travail.c_str()) != 0) {
       _exit(127);
     }
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
+    execv(SIMULATEUR, argv.data());
     _exit(127);
   }
   int etat = 0;
