@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "avertissements.h"
 #include "conversion.h"
 #include "interpreteur.h"
 #include "memoire.h"
@@ -26,7 +27,7 @@ std::int32_t dernierMotStocke(const std::string& argument, const TableDirectives
 }  // namespace
 
 int Interactions::comparaison(std::vector<Instruction> instructions, TableDirectives directives,
-                              std::int32_t ORG) {
+                              std::int32_t ORG, std::vector<LignesInstruction> lignes) {
   Interpreteur interpreteur;
   Memoire memoire;
   Console& console = Console::processus();
@@ -60,6 +61,12 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       memoire = interpreteur.ADD(memoire, instructions[i].retournearg());
     } else if (temp == "STOP") {
       std::cout << "STOP => FINISHED !!!\n";
+    }
+    if (i < lignes.size() && lignes[i].nom != 0) {
+      for (const Avertissement& avertissement :
+           avertissementsEtape(instructions[i], lignes[i], directives)) {
+        avertir(avertissement);
+      }
     }
   }
   return 0;

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "conversion.h"
-#include "sortie.h"
 
 void Interpreteur::lectureMemoire(const std::string& mnemonique, const std::string& argument) {
   std::cout << "Lecture Memoire\n";
@@ -51,17 +50,14 @@ Memoire Interpreteur::STA(Memoire memoire, std::string argument,
   lectureMemoire("STA", argument);
   std::cout << "EXECUTE : STA " << IR << '\n';
   std::cout << "-------\n";
-  // With no matching directive the address line shows 0.
+  // With no matching directive the address line shows 0. An address outside
+  // memory stores nothing; the cycle warns about it once the step is shown.
   std::int16_t temp = 0;
   if (const auto* valeurs = directives.valeurs(argument)) {
     for (const std::int16_t adresse : *valeurs) {
       temp = adresse;
       if (adresse >= 0 && static_cast<std::size_t>(adresse) < Memoire::TAILLE) {
         memoire.memoire[static_cast<std::size_t>(adresse)] = memoire.D0;
-      } else {
-        signaler("STA " + echapper(argument) + ": address " + std::to_string(adresse) +
-                 " is outside memory (0 to " + std::to_string(Memoire::TAILLE - 1) +
-                 "); nothing stored");
       }
     }
   }

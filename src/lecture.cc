@@ -1,11 +1,16 @@
 #include "lecture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <utility>
 
+#include "avertissements.h"
 #include "conversion.h"
 #include "interactions.h"
 #include "plateforme.h"
@@ -102,6 +107,58 @@ class LecteurMots {
   int erreurLecture = 0;
 };
 
+// Spots a line of the format (the three words of a directive line, the two
+// of an instruction line) that spans source lines while it shares its first
+// or its last source line with another: a word is then missing or extra
+// there, and everything after it is shifted. One word per source line, or
+// several lines of the format on one source line, is a layout and no mistake.
+class Disposition {
+ public:
+  // The first word of a line of the format stands on `ligne`.
+  void debut(std::size_t ligne) {
+    conclure(ligne);
+    premiere = ligne;
+    commenceEnCours = derniere == ligne;
+  }
+
+  // The line of the format begun last ends on `ligne`. `avis` is what to say
+  // if it is out of place; `entree` is its index in the instruction table.
+  void fin(std::size_t ligne, std::string avis, std::optional<std::size_t> entree) {
+    derniere = ligne;
+    if (premiere < ligne && !avis.empty()) {
+      attente = Avertissement{premiere, std::move(avis)};
+      entreeAttente = entree;
+      commenceEnCoursAttente = commenceEnCours;
+      enAttente = true;
+    }
+  }
+
+  // Reading has ended: no word follows the last line of the format.
+  void terminer() { conclure(0); }
+
+  // The warnings found, and the instruction-table entry each is about
+  // (none for a directive line).
+  std::vector<Avertissement> avertissements;
+  std::vector<std::optional<std::size_t>> entrees;
+
+ private:
+  void conclure(std::size_t ligneSuivante) {
+    if (enAttente && (commenceEnCoursAttente || ligneSuivante == derniere)) {
+      avertissements.push_back(std::move(attente));
+      entrees.push_back(entreeAttente);
+    }
+    enAttente = false;
+  }
+
+  std::size_t premiere = 0;
+  std::size_t derniere = 0;
+  bool commenceEnCours = false;
+  bool enAttente = false;
+  Avertissement attente;
+  std::optional<std::size_t> entreeAttente;
+  bool commenceEnCoursAttente = false;
+};
+
 // Reports why reading stopped early and gives false, for charger to return.
 bool echec(const LecteurMots& mots, const std::string& raison) {
   if (mots.erreur() != 0) {
@@ -110,6 +167,64 @@ bool echec(const LecteurMots& mots, const std::string& raison) {
     signaler(std::string(nomSource) + ":" + std::to_string(mots.ligne()) + ": " + raison);
   }
   return false;
+}
+
+std::string ligneDirective(const std::string& symbole, const std::string& mot,
+                           const std::string& nombre) {
+  return echapper(symbole) + " " + echapper(mot) + " " + echapper(nombre);
+}
+
+// A diagnostic that says why reading failed better than where it failed.
+struct Explication {
+  Avertissement avertissement;
+  // The instruction-table entry it is about.
+  std::size_t entree = 0;
+};
+
+// A better account of a source that ended before its STOP instruction, when
+// one shows in the table: the last entry that took the word STOP as its
+// operand (from a later line first), else the last mnemonic that comes near
+// STOP.
+
+std::optional<Explication> stopManque(const std::vector<Instruction>& instructions,
+                                      const std::vector<LignesInstruction>& lignes) {
+  const std::string suite = ", so the source ended before its STOP instruction";
+  for (int passe = 0; passe < 2; ++passe) {
+    for (std::size_t i = lignes.size(); i-- > 0;) {
+      const LignesInstruction& place = lignes[i];
+      if (instructions[i].retournearg() == "STOP" && !place.enTete &&
+          (passe == 1 || place.argument > place.nom)) {
+        const std::string ou =
+            place.argument > place.nom ? ", on line " + std::to_string(place.argument) + "," : "";
+        return Explication{{place.nom, echapper(instructions[i].retournenom()) + " took STOP" + ou +
+                                           " as its operand" + suite},
+                           i};
+      }
+    }
+  }
+  for (std::size_t i = lignes.size(); i-- > 0;) {
+    const std::string nom = instructions[i].retournenom();
+    if (presqueEgal(nom, "STOP")) {
+      const char* casse = differeParCasse(nom, "STOP") ? " (mnemonics are upper case)" : "";
+      return Explication{{lignes[i].nom, echapper(nom) + " is not STOP" + casse + suite}, i};
+    }
+  }
+  return std::nullopt;
+}
+
+// The first directive word that comes near ORG, in a section that never
+// found its ORG line.
+std::optional<Avertissement> orgManque(const TableDirectives& directives) {
+  for (std::size_t i = 0; i < directives.taille(); ++i) {
+    const std::string mot = directives[i].retourneInstruction();
+    if (presqueEgal(mot, "ORG")) {
+      const char* casse = differeParCasse(mot, "ORG") ? " (keywords are upper case)" : "";
+      return Avertissement{directives.lignes(i).instruction,
+                           echapper(mot) + " is not ORG" + casse +
+                               ", so this line does not end the DIRECTIVES section"};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -123,10 +238,11 @@ Directive::Directive(std::string nomRegistre_temp, std::string nomDirective,
 Instruction::Instruction(std::string nomTemp, std::string argumentTemp)
     : nom(std::move(nomTemp)), argument(std::move(argumentTemp)) {}
 
-void TableDirectives::ajouter(Directive directive) {
+void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   const std::int16_t valeur = versSigne16(convertirDecimal(directive.retourneAdresse()));
   valeursParSymbole[directive.retourneNom()].push_back(valeur);
   directives.push_back(std::move(directive));
+  lignesDirectives.push_back(lignes);
 }
 
 const std::vector<std::int16_t>* TableDirectives::valeurs(const std::string& nom) const {
@@ -173,7 +289,8 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
   }
   // The tables are not used here again: the cycle takes them over whole.
   Interactions comparaison;
-  comparaison.comparaison(std::move(instructions), std::move(constructeur), ORG);
+  comparaison.comparaison(std::move(instructions), std::move(constructeur), ORG,
+                          std::move(lignesInstructions));
   return 0;
 }
 
@@ -188,9 +305,78 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   std::string argument;
   bool fin = false;
   bool sortie = false;
+  Disposition disposition;
+  std::vector<Avertissement> avertissements;
+  lignesInstructions.assign(instructions.size(), LignesInstruction{});
+
+  // The warnings about the source, in the order of their lines, less the one
+  // about the entry `remplacee`, which the diagnostic that follows says
+  // better, and those after line `jusqua`, which an earlier mistake explains.
+  const auto signalerSource = [&](std::optional<std::size_t> remplacee, std::size_t jusqua) {
+    disposition.terminer();
+    std::vector<Avertissement> tous;
+    for (const Avertissement& avertissement : avertissements) {
+      if (avertissement.ligne <= jusqua) {
+        tous.push_back(avertissement);
+      }
+    }
+    for (std::size_t k = 0; k < disposition.avertissements.size(); ++k) {
+      const bool remplace = remplacee && disposition.entrees[k] == remplacee;
+      if (!remplace && disposition.avertissements[k].ligne <= jusqua) {
+        tous.push_back(disposition.avertissements[k]);
+      }
+    }
+    std::stable_sort(tous.begin(), tous.end(), [](const Avertissement& a, const Avertissement& b) {
+      return a.ligne < b.ligne;
+    });
+    for (const Avertissement& avertissement : tous) {
+      avertir(avertissement);
+    }
+  };
+  const std::size_t partout = std::numeric_limits<std::size_t>::max();
+  // A source that ended early: after the first line of the format out of
+  // place, every line is shifted, and what is said of them only repeats it.
+  const auto premierDecalage = [&]() {
+    disposition.terminer();
+    return disposition.avertissements.empty() ? partout : disposition.avertissements[0].ligne;
+  };
+  const auto echouer = [&](const std::string& raison) {
+    signalerSource(std::nullopt, premierDecalage());
+    return echec(mots, raison);
+  };
+  // A section without its ORG line: a directive word near ORG may say why,
+  // and what follows it was never meant as directive lines.
+  const auto sansOrg = [&]() {
+    const std::optional<Avertissement> org = orgManque(constructeur);
+    if (org) {
+      avertissements.push_back(*org);
+    }
+    signalerSource(std::nullopt, std::min(org ? org->ligne : partout, premierDecalage()));
+    return echec(mots, "ended inside the DIRECTIVES section, before the ORG line");
+  };
+  const auto sansStop = [&](const std::string& raison) {
+    const std::optional<Explication> mieux = stopManque(instructions, lignesInstructions);
+    if (!mieux || mots.erreur() != 0) {
+      return echouer(raison);
+    }
+    signalerSource(mieux->entree, premierDecalage());
+    signaler(std::string(nomSource) + ":" + std::to_string(mieux->avertissement.ligne) + ": " +
+             mieux->avertissement.texte);
+    return false;
+  };
 
   if (!mots.lire(bufferuseless)) {
     return echec(mots, "the source holds no word");
+  }
+  disposition.debut(mots.ligne());
+  disposition.fin(mots.ligne(), "", std::nullopt);
+  if (bufferuseless != "DIRECTIVES" && presqueEgal(bufferuseless, "DIRECTIVES")) {
+    const char* casse =
+        differeParCasse(bufferuseless, "DIRECTIVES") ? " (keywords are upper case)" : "";
+    avertissements.push_back(
+        {mots.ligne(), echapper(bufferuseless) + " is not DIRECTIVES" + casse +
+                           ", so the source has no DIRECTIVES section and its words are read "
+                           "as instruction lines"});
   }
   std::cout << bufferuseless << '\n';
   // The echo line shows at once, however long the rest of the source takes.
@@ -198,19 +384,48 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   do {
     if (bufferuseless == "DIRECTIVES") {
       while (!fin) {
-        if (!mots.lire(bufferNomRegistre) || !mots.lire(bufferNomDirective)) {
-          return echec(mots, "ended inside the DIRECTIVES section, before the ORG line");
+        LignesDirective lignes;
+        if (!mots.lire(bufferNomRegistre)) {
+          return sansOrg();
         }
+        lignes.nom = mots.ligne();
+        disposition.debut(lignes.nom);
+        if (!mots.lire(bufferNomDirective)) {
+          return sansOrg();
+        }
+        lignes.instruction = mots.ligne();
         if (bufferNomDirective != "ORG") {
           if (!mots.lire(bufferAdresse)) {
-            return echec(mots, "ended inside the DIRECTIVES section, before the ORG line");
+            return sansOrg();
           }
+          lignes.adresse = mots.ligne();
+          const std::string texte =
+              ligneDirective(bufferNomRegistre, bufferNomDirective, bufferAdresse);
+          const std::string avis = avisNombre(texte, bufferAdresse, 16);
+          if (!avis.empty()) {
+            avertissements.push_back({lignes.adresse, avis});
+          }
+          disposition.fin(lignes.adresse,
+                          "directive line " + texte + " starts on line " +
+                              std::to_string(lignes.nom) + " and ends on line " +
+                              std::to_string(lignes.adresse) + "; is a word missing?",
+                          std::nullopt);
           Directive ultratemp(bufferNomRegistre, bufferNomDirective, bufferAdresse);
-          constructeur.ajouter(std::move(ultratemp));
+          constructeur.ajouter(std::move(ultratemp), lignes);
         } else {
           if (!mots.lire(argument)) {
-            return echec(mots, "ended on the ORG line, before the origin");
+            return echouer("ended on the ORG line, before the origin");
           }
+          const std::string texte = ligneDirective(bufferNomRegistre, bufferNomDirective, argument);
+          const std::string avis = avisNombre(texte, argument, 32);
+          if (!avis.empty()) {
+            avertissements.push_back({mots.ligne(), avis});
+          }
+          disposition.fin(mots.ligne(),
+                          "the ORG line " + texte + " starts on line " +
+                              std::to_string(lignes.nom) + " and ends on line " +
+                              std::to_string(mots.ligne()) + "; is a word missing?",
+                          std::nullopt);
           ORG = convertirDecimal(argument);
           fin = true;
         }
@@ -220,24 +435,38 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
     if (bufferNomDirective == "ORG") {
       std::cout << '\n';
       if (!mots.lire(nomInstruction)) {
-        return echec(mots, "ended after the ORG line, before the program header");
+        return echouer("ended after the ORG line, before the program header");
       }
+      disposition.debut(mots.ligne());
+      disposition.fin(mots.ligne(), "", std::nullopt);
       instructions.push_back(Instruction(nomInstruction, " "));
+      lignesInstructions.push_back({mots.ligne(), 0, true});
       bufferNomDirective = " ";
     } else {
       if (!mots.lire(nomInstruction)) {
-        return echec(mots, "ended before the STOP instruction");
+        return sansStop("ended before the STOP instruction");
       }
+      LignesInstruction lignes{mots.ligne(), 0, false};
+      disposition.debut(lignes.nom);
       if (nomInstruction == "STOP") {
         sortie = true;
       }
       // STOP as the very last word is a complete source: its operand is
       // never used.
-      if (!mots.lire(argument) && (!sortie || mots.erreur() != 0)) {
-        return echec(mots, echapper(nomInstruction) + " has no operand");
+      if (mots.lire(argument)) {
+        lignes.argument = mots.ligne();
+        disposition.fin(lignes.argument,
+                        echapper(nomInstruction) + " on line " + std::to_string(lignes.nom) +
+                            " takes its operand from line " + std::to_string(lignes.argument) +
+                            " (" + echapper(argument) + "); is an operand missing?",
+                        instructions.size());
+      } else if (!sortie || mots.erreur() != 0) {
+        return sansStop(echapper(nomInstruction) + " has no operand");
       }
       instructions.push_back(Instruction(nomInstruction, argument));
+      lignesInstructions.push_back(lignes);
     }
   } while (nomInstruction != "STOP" && !sortie);
+  signalerSource(std::nullopt, partout);
   return true;
 }

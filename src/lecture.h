@@ -5,7 +5,9 @@
 // operand) or the header entry. Every field is a word exactly as read; nothing
 // is converted or changed after construction. The directive table also keeps,
 // per symbol, the 16-bit values its directives give, so that an instruction
-// finds its symbol without scanning the whole table.
+// finds its symbol without scanning the whole table, and the source line of
+// each directive's words, for the warnings. The lines of the instruction
+// table's words are kept beside it in the same way.
 //
 // Lecture reads the source into its own copies of the tables, prints the
 // listing, and hands the tables and the origin to the fetch-execute cycle.
@@ -54,15 +56,37 @@ class Instruction {
   std::string argument;
 };
 
+// The source lines of a directive line's three words; 0 where unknown.
+struct LignesDirective {
+  std::size_t nom = 0;
+  std::size_t instruction = 0;
+  std::size_t adresse = 0;
+};
+
+// The source lines of an instruction-table entry's words, kept in a table
+// parallel to the instruction table.
+struct LignesInstruction {
+  // The mnemonic, or the header word.
+  std::size_t nom = 0;
+  // The operand; 0 when the entry has none in the source (the header, or a
+  // STOP that is the last word).
+  std::size_t argument = 0;
+  // The entry is the header that follows the ORG line.
+  bool enTete = false;
+};
+
 // The directive table: Directive records in source order, appended at the end
 // only, copied whole when copied.
 class TableDirectives {
  public:
-  // Appends `directive` and records the value it gives its symbol.
-  void ajouter(Directive directive);
+  // Appends `directive`, standing on `lignes`, and records the value it gives
+  // its symbol.
+  void ajouter(Directive directive, LignesDirective lignes = {});
 
   std::size_t taille() const { return directives.size(); }
   const Directive& operator[](std::size_t i) const { return directives[i]; }
+  // Where the words of entry i stand in the source.
+  const LignesDirective& lignes(std::size_t i) const { return lignesDirectives[i]; }
   std::vector<Directive>::const_iterator begin() const { return directives.begin(); }
   std::vector<Directive>::const_iterator end() const { return directives.end(); }
 
@@ -72,6 +96,7 @@ class TableDirectives {
 
  private:
   std::vector<Directive> directives;
+  std::vector<LignesDirective> lignesDirectives;
   std::unordered_map<std::string, std::vector<std::int16_t>> valeursParSymbole;
 };
 
@@ -88,16 +113,22 @@ class Lecture {
                std::vector<Instruction> instructions);
 
   // Reads the source into the tables and the origin, printing the echo line
-  // and the header's empty line. On an early end or a read error, writes one
-  // diagnostic and returns false.
+  // and the header's empty line, then writes the warnings about the source as
+  // a whole. On an early end or a read error, writes those warnings and one
+  // diagnostic, and returns false.
   bool charger(std::istream& source, TableDirectives& constructeur,
                std::vector<Instruction>& instructions);
 
   // The origin read from the ORG line; 0 without one.
   std::int32_t retourneORG() const { return ORG; }
 
+  // The lines of the words of each entry that the last charger appended to
+  // the instruction table, in table order; earlier entries have none.
+  const std::vector<LignesInstruction>& retourneLignes() const { return lignesInstructions; }
+
  private:
   std::int32_t ORG;
+  std::vector<LignesInstruction> lignesInstructions;
 };
 
 #endif

@@ -1,12 +1,16 @@
 #include <vector>
 
 #include "lecture.h"
+#include "ligne_commande.h"
 #include "plateforme.h"
 #include "sortie.h"
 
-int main() {
+int main(int argc, char** argv) {
   plateforme::preparer();
   SortieStandard sortie;
+  if (!lireLigneCommande(argc, argv)) {
+    return sortie.terminer();
+  }
 
   TableDirectives constructeur;
   std::vector<Instruction> instructions;

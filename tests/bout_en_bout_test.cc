@@ -1,8 +1,9 @@
 // End-to-end cases kept as data: each folder of cas/ holds a New.asm (or a
 // folder of that name, or none), the expected standard output in
 // sortie.attendue and the expected exit status in statut.attendu; optionally
-// the expected standard error in erreur.attendue (otherwise it must be empty)
-// and the bytes of standard input in entree (otherwise /dev/null).
+// the expected standard error in erreur.attendue (otherwise it must be empty),
+// the bytes of standard input in entree (otherwise /dev/null) and the
+// command-line arguments in arguments, one per line (otherwise none).
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,23 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The lines of the file at `chemin`, each without its line feed; none when
+// there is no such file.
+std::vector<std::string> lireLignes(const fs::path& chemin) {
+  std::vector<std::string> lignes;
+  const std::string texte = lireFichier(chemin.string()).value_or("");
+  std::size_t debut = 0;
+  while (debut < texte.size()) {
+    std::size_t fin = texte.find('\n', debut);
+    if (fin == std::string::npos) {
+      fin = texte.size();
+    }
+    lignes.push_back(texte.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  return lignes;
+}
 
 std::vector<std::string> listerDossiers(const char* racine) {
   std::vector<std::string> noms;
@@ -41,7 +59,8 @@ TEST_P(BoutEnBout, SortieEtStatut) {
   const auto statutAttendu = lireFichier((cas / "statut.attendu").string());
   ASSERT_TRUE(sortieAttendue && statutAttendu) << "incomplete case folder " << cas;
 
-  const Execution execution = executer(dossier, lireFichier((cas / "entree").string()));
+  const Execution execution =
+      executer(dossier, lireFichier((cas / "entree").string()), 60, lireLignes(cas / "arguments"));
 
   ASSERT_FALSE(execution.delaiDepasse) << "the program did not finish";
   EXPECT_EQ(execution.sortie, *sortieAttendue);
@@ -54,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerDossiers(CAS_D
                            return info.param;
                          });
 
-// Every bundled example runs unattended to its end.
+// Every bundled example runs unattended to its end, with no warning but those
+// it shows on purpose, in its erreur.attendue.
 class Exemple : public testing::TestWithParam<std::string> {};
 
 TEST_P(Exemple, VaJusquAuStop) {
@@ -64,7 +84,7 @@ TEST_P(Exemple, VaJusquAuStop) {
   ASSERT_TRUE(dossier.source);
   const Execution execution = executer(dossier);
   EXPECT_EQ(execution.statut, 0);
-  EXPECT_EQ(execution.erreur, "");
+  EXPECT_EQ(execution.erreur, lireFichier((exemple / "erreur.attendue").string()).value_or(""));
   const std::string fin = "STOP => FINISHED !!!\n";
   ASSERT_GE(execution.sortie.size(), fin.size());
   EXPECT_EQ(execution.sortie.substr(execution.sortie.size() - fin.size()), fin);

@@ -177,15 +177,10 @@ TEST_F(Symboles, AdressesDeStaAuxBordsDeLaMemoire) {
     const char* symbole;
     int adresse;  // -1: no word may change
     const char* ligneAdresse;
-    const char* avertissement;
   } cas[] = {
-      {"DERNIER", 999, "IR<operand> : 999\n", ""},
-      {"ZERO", 0, "IR<operand> : 0\n", ""},
-      {"HORS", -1, "IR<operand> : 1000\n",
-       "simulateur: STA HORS: address 1000 is outside memory (0 to 999); nothing stored\n"},
-      {"NEGATIF", -1, "IR<operand> : -1\n",
-       "simulateur: STA NEGATIF: address -1 is outside memory (0 to 999); nothing stored\n"},
-      {"LOIN", 999, "IR<operand> : 999\n", ""},
+      {"DERNIER", 999, "IR<operand> : 999\n"}, {"ZERO", 0, "IR<operand> : 0\n"},
+      {"HORS", -1, "IR<operand> : 1000\n"},    {"NEGATIF", -1, "IR<operand> : -1\n"},
+      {"LOIN", 999, "IR<operand> : 999\n"},
   };
   for (const auto& c : cas) {
     Capture sortie;
@@ -197,7 +192,9 @@ TEST_F(Symboles, AdressesDeStaAuxBordsDeLaMemoire) {
     }
     EXPECT_EQ(memoire.memoire, attendue.memoire) << c.symbole;
     EXPECT_NE(sortie.contenu().find(c.ligneAdresse), std::string::npos) << c.symbole;
-    EXPECT_EQ(erreur.contenu(), c.avertissement) << c.symbole;
+    // The warning about an address outside memory is the cycle's, after the
+    // step's lines.
+    EXPECT_EQ(erreur.contenu(), "") << c.symbole;
   }
 }
 

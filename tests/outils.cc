@@ -41,7 +41,7 @@ fs::path dossierNeuf() {
 }  // namespace
 
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree,
-                   int delaiSecondes) {
+                   int delaiSecondes, const std::vector<std::string>& arguments) {
   const fs::path racine = dossierNeuf();
   if (racine.empty()) {
     return Execution();
@@ -59,9 +59,8 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
   }
   const fs::path cheminSortie = racine / "sortie";
   const fs::path cheminErreur = racine / "erreur";
-
-  Execution resultat = lancer(fs::absolute(SIMULATEUR), {}, travail, cheminEntree, cheminSortie,
-                              cheminErreur, delaiSecondes);
+  Execution resultat = lancer(fs::absolute(SIMULATEUR), arguments, travail, cheminEntree,
+                              cheminSortie, cheminErreur, delaiSecondes);
   resultat.sortie = lireFichier(cheminSortie.string()).value_or("");
   resultat.erreur = lireFichier(cheminErreur.string()).value_or("");
   std::error_code ignore;

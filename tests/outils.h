@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Sends std::cout (or another stream) into a string while it lives.
 class Capture {
@@ -42,10 +43,10 @@ struct Dossier {
 };
 
 // Runs the built program in a new temporary folder laid out as `dossier`,
-// with `entree` as standard input (nullopt: /dev/null). Gives up after
-// `delaiSecondes` and kills the program.
+// with `entree` as standard input (nullopt: /dev/null) and `arguments` after
+// the program's name. Gives up after `delaiSecondes` and kills the program.
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree = std::nullopt,
-                   int delaiSecondes = 60);
+                   int delaiSecondes = 60, const std::vector<std::string>& arguments = {});
 
 // The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> lireFichier(const std::string& chemin);

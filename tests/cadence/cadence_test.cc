@@ -52,42 +52,45 @@ struct Programme {
   std::size_t entrees() const { return lignes.size() + 1; }
 };
 
-// Uses every instruction, addresses outside memory (a diagnostic in the middle
-// of a step), unknown mnemonics and a symbol longer than the output buffer,
-// and writes several times the buffer, so that the blocks of an unattended
-// run end at many different places of a step. The symbol made of
-// `longueurQ` letters Q, a letter no trace line holds otherwise, stands in
-// every block: its length moves the bytes of every step, and so where the
-// blocks end.
+// Uses every instruction, addresses outside memory and unknown mnemonics (a
+// warning after a step), a value wider than 16 bits and a symbol longer than
+// the output buffer, and writes several times the buffer, so that the blocks
+// of an unattended run end at many different places of a step. The symbol
+// made of `longueurQ` letters Q, a letter no trace line holds otherwise,
+// stands in every block: its length moves the bytes of every step, and so
+// where the blocks end.
 Programme programmeComplet(std::size_t longueurQ = 1) {
   const std::string symboleLong(70000, 'L');
   const std::string symboleQ(longueurQ, 'Q');
   const std::vector<std::string> directives = {"X VAR 10",   "Y VAR 11", symboleQ + " VAR 12",
                                                "Z VAR 5000", "W VAR -3", symboleLong + " VAR 7"};
   const std::vector<LigneProgramme> bloc = {
-      {"SET #5", 4},      {"ADD 7", 0},
-      {"LDA X", 3},       {"STA Y", 8},
-      {"DUMP Y", 4},      {"NOP 3", 0},
-      {"ADD -2", 0},      {"DUMP X", 4},
-      {"JMP 1", 0},       {"DUMP Z", 4},
-      {"SET #-40000", 4}, {"LDA " + symboleQ, 3},
-      {"ADD 1", 0},       {"DUMP " + symboleQ, 4},
+      {"SET #5", 4},     {"ADD 7", 0},
+      {"LDA X", 3},      {"STA Y", 8},
+      {"DUMP Y", 4},     {"ADD 3", 0},
+      {"ADD -2", 0},     {"DUMP X", 4},
+      {"ADD -1", 0},     {"DUMP Z", 4},
+      {"SET #-4000", 4}, {"LDA " + symboleQ, 3},
+      {"ADD 1", 0},      {"DUMP " + symboleQ, 4},
   };
   Programme programme;
   programme.origine = 100;
   for (int repetition = 0; repetition < 300; ++repetition) {
     programme.lignes.insert(programme.lignes.end(), bloc.begin(), bloc.end());
-    // Each diagnostic flushes standard output: rare enough that the buffer
+    // Each warning flushes standard output: rare enough that the buffer
     // still fills many times between them.
     if (repetition == 60) {
       programme.lignes.push_back({"STA Z", 9});
+      programme.lignes.push_back({"NOP 3", 1});
     }
     if (repetition == 120) {
       programme.lignes.push_back({"LDA " + symboleLong, 3});
       programme.lignes.push_back({"DUMP " + symboleLong, 4});
+      programme.lignes.push_back({"SET #-40000", 5});
     }
     if (repetition == 200) {
       programme.lignes.push_back({"STA W", 9});
+      programme.lignes.push_back({"JMP 1", 1});
     }
   }
   programme.lignes.push_back({"STOP 0", 1});
@@ -444,16 +447,21 @@ TEST_F(Cadence, PasAPasParUnTubeChaqueEtapeArriveAvantLaToucheSuivante) {
   EXPECT_TRUE(commencePar(transcription, transcription.size() - fin.size(), fin));
 }
 
-TEST_F(Cadence, UnDiagnosticArriveALaPlaceDeSaLigneDansLEtape) {
+TEST_F(Cadence, UnAvertissementArriveApresLesLignesDeSonEtape) {
   const std::string& transcription = flushEAChaqueEtape();
-  const std::string avant = "EXECUTE : STA Z\n-------\n";
-  const std::size_t debut = transcription.find(avant);
+  const std::string etape = "EXECUTE : STA Z\n-------\nIR<operand> : 5000\nMAR <- ";
+  const std::size_t debut = transcription.find(etape);
   ASSERT_NE(debut, std::string::npos);
-  const std::size_t diagnostic = debut + avant.size();
-  const std::size_t finDiagnostic = transcription.find('\n', diagnostic);
-  ASSERT_NE(finDiagnostic, std::string::npos);
-  EXPECT_TRUE(commencePar(transcription, diagnostic, "simulateur: STA Z"));
-  EXPECT_TRUE(commencePar(transcription, finDiagnostic + 1, "IR<operand> : 5000\n"));
+  const std::string finEtape = "MBR <- D0\n";
+  const std::size_t avertissement = transcription.find(finEtape, debut) + finEtape.size();
+  ASSERT_GE(avertissement, finEtape.size());
+  const std::size_t finAvertissement = transcription.find('\n', avertissement);
+  ASSERT_NE(finAvertissement, std::string::npos);
+  EXPECT_TRUE(commencePar(transcription, avertissement, "simulateur: New.asm:"));
+  EXPECT_NE(transcription.substr(avertissement, finAvertissement - avertissement)
+                .find(": warning: STA Z: address 5000 is outside memory"),
+            std::string::npos);
+  EXPECT_TRUE(commencePar(transcription, finAvertissement + 1, "\n\nphase FETCH\n"));
 }
 
 TEST_F(Cadence, ChaqueAttentePrendUnOctetEtLaFinNAttendPasLaFinDeLEntree) {

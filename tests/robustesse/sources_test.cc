@@ -55,7 +55,12 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
 
   ASSERT_FALSE(lancement.delaiDepasse);
   EXPECT_EQ(lancement.statut, 0);
-  EXPECT_EQ(lancement.erreur, "");
+  // The warning quotes the word's first 40 bytes, escaped, and no more.
+  const std::string debutCite =
+      "\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15"
+      "\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f!\"#$%&'()*+,-...";
+  EXPECT_EQ(lancement.erreur, "simulateur: New.asm:4: warning: DUMP " + debutCite +
+                                  ": no directive defines " + debutCite + ", so D0 is unchanged\n");
   EXPECT_TRUE(memeTexte(lancement.sortie,
                         {"DIRECTIVES\n\n\n\n\tPROG\t \n\tDUMP\t", motGeant(), "\n", phaseFetch(1),
                          "Lecture Memoire\nMBR <- DUMP ", motGeant(), "\nIR <-  DUMP ", motGeant(),
@@ -72,9 +77,15 @@ TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
                                                  "LDA X",  "DUMP X", "NOP 0"};
   std::string source = "DIRECTIVES\nX VAR 5\nMAIN ORG 0\nPROG\n";
   std::string listing;
+  std::string erreurs;
   for (long i = 0; i < nombre; ++i) {
     const std::string& ligne = lignesSource[static_cast<std::size_t>(i) % lignesSource.size()];
     source += ligne + "\n";
+    if (ligne == "NOP 0") {
+      // The program's lines start on line 5.
+      erreurs += "simulateur: New.asm:" + std::to_string(i + 5) +
+                 ": warning: NOP is not an instruction; this step does nothing\n";
+    }
     listing +=
         "\t" + ligne.substr(0, ligne.find(' ')) + "\t" + ligne.substr(ligne.find(' ') + 1) + "\n";
   }
@@ -100,7 +111,7 @@ TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
 
   ASSERT_FALSE(lancement.delaiDepasse);
   EXPECT_EQ(lancement.statut, 0);
-  EXPECT_EQ(lancement.erreur, "");
+  EXPECT_TRUE(memeTexte(lancement.erreur, erreurs));
   EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
   if (memoireMesurable) {
     // The tables hold about 70 bytes per line; the output is never kept.
@@ -108,14 +119,33 @@ TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
   }
 }
 
+// The warning about the number of the directive on line `ligne`, when it
+// does not fit in 16 bits.
+std::string horsSeizeBits(long ligne, const std::string& symbole, long n) {
+  if (n < 32768) {
+    return "";
+  }
+  const std::string texte = std::to_string(n);
+  return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: " + symbole + " VAR " +
+         texte + ": " + texte + " does not fit in 16 bits; the machine reads it as " +
+         std::to_string(seizeBits(n)) + "\n";
+}
+
+std::string horsMemoire(long ligne, const std::string& symbole, long adresse) {
+  return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: STA " + symbole +
+         ": address " + std::to_string(adresse) + " is outside memory (0 to 999); nothing stored\n";
+}
+
 TEST(SourceEnorme, CentMilleDirectivesDeSymbolesDistincts) {
   constexpr long nombre = 100000;
   std::string source = "DIRECTIVES\n";
   std::string attendu = "DIRECTIVES\n\n";
+  std::string erreurs;
   for (long i = 0; i < nombre; ++i) {
     const std::string n = std::to_string(i);
     source += "S" + n + " VAR " + n + "\n";
     attendu += "S" + n + "\tVAR\t" + n + "\n";
+    erreurs += horsSeizeBits(i + 2, "S" + n, i);
   }
   const std::vector<std::string> programme = {"LDA S99999", "DUMP S65535", "DUMP S50000",
                                               "SET #12",    "STA S999",    "STA S1000",
@@ -145,10 +175,11 @@ TEST(SourceEnorme, CentMilleDirectivesDeSymbolesDistincts) {
   ASSERT_FALSE(lancement.delaiDepasse);
   EXPECT_EQ(lancement.statut, 0);
   EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
-  EXPECT_EQ(lancement.erreur,
-            "simulateur: STA S1000: address 1000 is outside memory (0 to 999); nothing stored\n"
-            "simulateur: STA S70000: address 4464 is outside memory (0 to 999); nothing "
-            "stored\n");
+  // The program's lines follow the directives, the ORG line and the header.
+  const long premiereLigne = nombre + 4;
+  erreurs += horsMemoire(premiereLigne + 5, "S1000", 1000);
+  erreurs += horsMemoire(premiereLigne + 6, "S70000", 4464);
+  EXPECT_TRUE(memeTexte(lancement.erreur, erreurs));
   if (memoireMesurable) {
     EXPECT_LT(lancement.memoireMaxKo, 64 * 1024);
   }
@@ -158,15 +189,17 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
   constexpr long nombre = 100000;
   std::string source = "DIRECTIVES\n";
   std::string attendu = "DIRECTIVES\n\n";
+  std::string sourceErreurs;
   std::string erreurs;
   for (long i = 0; i < nombre; ++i) {
     const std::string n = std::to_string(i);
     source += "X VAR " + n + "\n";
     attendu += "X\tVAR\t" + n + "\n";
+    sourceErreurs += horsSeizeBits(i + 2, "X", i);
     const long adresse = seizeBits(i);
     if (adresse < 0 || adresse > 999) {
-      erreurs += "simulateur: STA X: address " + std::to_string(adresse) +
-                 " is outside memory (0 to 999); nothing stored\n";
+      // STA X stands on the second line after the header.
+      erreurs += horsMemoire(nombre + 5, "X", adresse);
     }
   }
   source += "MAIN ORG 0\nPROG\nSET #-2\nSTA X\nDUMP X\nSTOP 0\n";
@@ -182,9 +215,10 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
   ASSERT_FALSE(lancement.delaiDepasse);
   EXPECT_EQ(lancement.statut, 0);
   EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
-  // Only 0 to 999 and 65536 to 66535 fall inside memory.
-  EXPECT_EQ(lignes(lancement.erreur), static_cast<std::size_t>(nombre - 2000));
-  EXPECT_TRUE(memeTexte(lancement.erreur, erreurs));
+  // Numbers from 32768 on do not fit in 16 bits; only 0 to 999 and 65536 to
+  // 66535 fall inside memory.
+  EXPECT_EQ(lignes(lancement.erreur), static_cast<std::size_t>(nombre - 32768 + nombre - 2000));
+  EXPECT_TRUE(memeTexte(lancement.erreur, sourceErreurs + erreurs));
 }
 
 struct CasOctets {
@@ -218,7 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
             octets("{00}A{ff}{80}{c3}{a9}\n\n\n\tM{00}{fe}\top{7f}{00}x\n\tSET\t#{c3}{a9}\n") +
                 phaseFetch(0) + phaseFetch(1) + lectureMemoire("SET", octets("#{c3}{a9}")) +
                 "D0 <-0\n" + phaseFetch(2) + finStop,
-            ""},
+            "simulateur: New.asm:2: warning: M\\x00\\xfe is not an instruction; this step does "
+            "nothing\n"
+            "simulateur: New.asm:3: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
+            "machine "
+            "reads it as 0\n"},
         // "S{00}" is a prefix of a symbol up to its NUL byte, and must not
         // match it.
         CasOctets{
@@ -232,8 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
                 lectureMemoire("STA", octets("T{c0}")) +
                 octets("EXECUTE : STA T{c0}\n-------\nIR<operand> : -1\nMAR <- 1\nMBR <- D0\n") +
                 phaseFetch(7) + finStop,
-            "simulateur: STA T\\xc0: address -1 is outside memory (0 to 999); nothing "
-            "stored\n"}),
+            "simulateur: New.asm:2: warning: S\\x00\\xff V\\x80R 1\\xe9: 1\\xe9 has text after its "
+            "digits; the machine reads it as 1\n"
+            "simulateur: New.asm:6: warning: DUMP S\\x00: no directive defines S\\x00, so D0 is "
+            "unchanged; did you mean S\\x00\\xff, on line 2?\n"
+            "simulateur: New.asm:8: warning: STA T\\xc0: address -1 is outside memory (0 to 999); "
+            "nothing stored\n"}),
     [](const testing::TestParamInfo<CasOctets>& info) { return std::string(info.param.nom); });
 
 struct CasBlanc {
@@ -294,6 +336,21 @@ std::string disposer(const std::string& entreMots, const std::string& entreLigne
   return source + autour;
 }
 
+// `texte` with the line number of every "New.asm:N:" taken out.
+std::string sansNumerosDeLigne(const std::string& texte) {
+  const std::string repere = "New.asm:";
+  std::string resultat;
+  std::size_t debut = 0;
+  for (std::size_t trouve; (trouve = texte.find(repere, debut)) != std::string::npos;) {
+    resultat += texte.substr(debut, trouve - debut) + repere;
+    debut = trouve + repere.size();
+    while (debut < texte.size() && texte[debut] >= '0' && texte[debut] <= '9') {
+      ++debut;
+    }
+  }
+  return resultat + texte.substr(debut);
+}
+
 struct CasSeparateurs {
   const char* nom;
   std::string entreMots;
@@ -321,7 +378,8 @@ TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
 
   EXPECT_EQ(execution.statut, reference.statut);
   EXPECT_EQ(execution.sortie, reference.sortie);
-  EXPECT_EQ(execution.erreur, reference.erreur);
+  // The warnings name the lines, which only line feeds make.
+  EXPECT_EQ(sansNumerosDeLigne(execution.erreur), sansNumerosDeLigne(reference.erreur));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,15 @@
+// The command line. The program takes no arguments of its own: it always
+// reads New.asm in the current folder. --help and --version answer on
+// standard output and end the process without running anything; any other
+// argument is ignored, as it always was, but with a warning first, so that a
+// student who names a file of their own learns that it was not read.
+#ifndef SIMULATEUR_LIGNE_COMMANDE_H
+#define SIMULATEUR_LIGNE_COMMANDE_H
+
+// Reads the arguments argv[1] to argv[argc - 1]. For --help or --version
+// (the first of them decides) writes its text on standard output and
+// returns false: nothing is to be run. Otherwise warns about the arguments,
+// if any, and returns true.
+bool lireLigneCommande(int argc, const char* const* argv);
+
+#endif

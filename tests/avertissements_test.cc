@@ -1,0 +1,262 @@
+#include "avertissements.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+namespace {
+
+TEST(DefautNombre, SelonCeQueLaMachineLit) {
+  const struct {
+    const char* texte;
+    int bits;
+    const char* defaut;
+  } cas[] = {
+      {"0", 16, ""},
+      {"-32768", 16, ""},
+      {"32767", 16, ""},
+      {"+5", 16, ""},
+      {"007", 16, ""},
+      {"32768", 16, "32768 does not fit in 16 bits"},
+      {"-32769", 16, "-32769 does not fit in 16 bits"},
+      {"99999", 16, "99999 does not fit in 16 bits"},
+      {"2147483647", 32, ""},
+      {"-2147483648", 32, ""},
+      {"2147483648", 32, "2147483648 does not fit in 32 bits"},
+      {"-2147483649", 32, "-2147483649 does not fit in 32 bits"},
+      // Far past 2^32: the digits must not wrap back into range.
+      {"4294967296", 32, "4294967296 does not fit in 32 bits"},
+      {"18446744073709551616", 16, "18446744073709551616 does not fit in 16 bits"},
+      {"five", 16, "five is not a number"},
+      {"-", 16, "- is not a number"},
+      {"+-5", 16, "+-5 is not a number"},
+      {"#5", 16, "#5 is not a number"},
+      {"12abc", 16, "12abc has text after its digits"},
+      {"1-", 32, "1- has text after its digits"},
+      {"99999abc", 16, "99999abc has text after its digits, and 99999 does not fit in 16 bits"},
+      {"", 16, "the number is missing"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(defautNombre(c.texte, c.bits), c.defaut) << c.texte << " at " << c.bits;
+  }
+}
+
+TEST(AvisNombre, DitCeQueLaMachineLit) {
+  EXPECT_EQ(avisNombre("B VAR 99999", "99999", 16),
+            "B VAR 99999: 99999 does not fit in 16 bits; the machine reads it as -31073");
+  EXPECT_EQ(avisNombre("M ORG 4294967297", "4294967297", 32),
+            "M ORG 4294967297: 4294967297 does not fit in 32 bits; the machine reads it as 1");
+  EXPECT_EQ(avisNombre("ADD 12abc", "12abc", 16),
+            "ADD 12abc: 12abc has text after its digits; the machine reads it as 12");
+  EXPECT_EQ(avisNombre("ADD -7", "-7", 16), "");
+}
+
+TEST(PresqueEgal, ParLaCasseOuParUneLettre) {
+  const struct {
+    const char* mot;
+    const char* modele;
+    bool proche;
+  } cas[] = {
+      {"ORG", "ORG", false},
+      {"org", "ORG", true},
+      {"Org", "ORG", true},
+      {"ORGG", "ORG", true},
+      {"OR", "ORG", true},
+      {"0RG", "ORG", true},
+      {"orgg", "ORG", true},
+      {"VAR", "ORG", false},
+      {"ORGGG", "ORG", false},
+      {"OGR", "ORG", false},
+      {"RG", "ORG", true},
+      {"TOTL", "TOTAL", true},
+      {"TOTALE", "TOTAL", true},
+      {"TOTAL", "total", true},
+      {"TITLE", "TOTAL", false},
+      // Any two short words are a letter apart: only case counts for them.
+      {"X", "Y", false},
+      {"x", "X", true},
+      {"AB", "AC", false},
+      {"X", "XY", false},
+      {"XY", "XYZ", true},
+      {"", "A", false},
+      {"DIRECTIVE", "DIRECTIVES", true},
+      {"directives", "DIRECTIVES", true},
+      {"DIRECTIVES2", "DIRECTIVES", true},
+      {"PROGRAMME", "DIRECTIVES", false},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(presqueEgal(c.mot, c.modele), c.proche) << c.mot << " / " << c.modele;
+  }
+  EXPECT_TRUE(differeParCasse("set", "SET"));
+  EXPECT_FALSE(differeParCasse("SET", "SET"));
+  EXPECT_FALSE(differeParCasse("SETT", "SET"));
+}
+
+// A directive table as a source would give it, one directive per line from
+// line 2.
+class Etape : public testing::Test {
+ protected:
+  Etape() {
+    const char* const lignes[][3] = {{"TOTAL", "VAR", "10"},  {"Compte", "VAR", "20"},
+                                     {"compte", "VAR", "21"}, {"LOIN", "VAR", "1000"},
+                                     {"LOIN", "VAR", "-1"},   {"LOIN", "VAR", "5"},
+                                     {"TOTALE", "VAR", "30"}};
+    std::size_t ligne = 2;
+    for (const auto& mots : lignes) {
+      directives.ajouter(Directive(mots[0], mots[1], mots[2]), {ligne, ligne, ligne});
+      ++ligne;
+    }
+  }
+
+  std::vector<Avertissement> etape(const std::string& nom, const std::string& argument,
+                                   bool enTete = false) {
+    return avertissementsEtape(Instruction(nom, argument), LignesInstruction{20, 21, enTete},
+                               directives);
+  }
+
+  TableDirectives directives;
+};
+
+TEST_F(Etape, SymboleVoisinDAbordParLaCasseEnsuiteParUneLettre) {
+  EXPECT_EQ(symboleVoisin("total", directives), 0u);
+  EXPECT_EQ(symboleVoisin("TOTL", directives), 0u);
+  // Both differ from COMPTE by case only: the first in the table is named.
+  EXPECT_EQ(symboleVoisin("COMPTE", directives), 1u);
+  EXPECT_EQ(symboleVoisin("comptes", directives), 1u);
+  // TOTAL comes first and is a letter away, but TOTALE differs only by case.
+  EXPECT_EQ(symboleVoisin("totale", directives), 6u);
+  EXPECT_EQ(symboleVoisin("AUTRE", directives), std::nullopt);
+  EXPECT_EQ(symboleVoisin("TOTAL", TableDirectives()), std::nullopt);
+}
+
+struct CasEtape {
+  const char* nom;
+  const char* argument;
+  bool enTete;
+  std::vector<Avertissement> attendus;
+};
+
+TEST_F(Etape, AvertissementsDUneEtape) {
+  const CasEtape cas[] = {
+      // Correct steps say nothing.
+      {"SET", "#12", false, {}},
+      {"SET", "#-32768", false, {}},
+      {"ADD", "-4", false, {}},
+      {"LDA", "TOTAL", false, {}},
+      {"DUMP", "compte", false, {}},
+      {"STA", "TOTAL", false, {}},
+      {"STOP", "0", false, {}},
+      {"STOP", "anything", false, {}},
+      {"PROG", " ", true, {}},
+      // Mnemonics.
+      {"ADDD", "4", false, {{20, "ADDD is not an instruction; this step does nothing"}}},
+      {"set", "#3", false, {{20, "set is not an instruction (mnemonics are upper case: SET)"}}},
+      {"Stop", "0", false, {{20, "Stop is not an instruction (mnemonics are upper case: STOP)"}}},
+      {"PROG",
+       "x",
+       false,
+       {{20, "PROG is the header word, not an instruction; this step does nothing"}}},
+      // The header: one warning, whatever it would run.
+      {"DEBUT", " ", true, {{20, "the header word is DEBUT, not PROG; this step does nothing"}}},
+      {"prog",
+       " ",
+       true,
+       {{20,
+         "the header word is prog, not PROG (keywords are upper case); this step does "
+         "nothing"}}},
+      {"SET",
+       " ",
+       true,
+       {{20,
+         "the header word is SET, not PROG, so this step runs SET with a blank operand; is "
+         "PROG missing?"}}},
+      {"LDA",
+       " ",
+       true,
+       {{20,
+         "the header word is LDA, not PROG, so this step runs LDA with a blank operand; is "
+         "PROG missing?"}}},
+      {"STOP",
+       " ",
+       true,
+       {{20, "the header word is STOP, not PROG, so the program ends at its header"}}},
+      // SET.
+      {"SET", "42", false, {{21, "SET 42 loads 2: the first character is dropped; write SET #42"}}},
+      {"SET",
+       "$42",
+       false,
+       {{21, "SET $42 loads 42: the first character is dropped; write SET #42"}}},
+      {"SET",
+       "x",
+       false,
+       {{21,
+         "SET x loads 0: the first character is dropped; write # and a number, as in SET "
+         "#42"}}},
+      {"SET", "#five", false, {{21, "SET #five: five is not a number; the machine reads it as 0"}}},
+      {"SET", "#", false, {{21, "SET #: the number is missing; the machine reads it as 0"}}},
+      {"SET",
+       "#65535",
+       false,
+       {{21, "SET #65535: 65535 does not fit in 16 bits; the machine reads it as -1"}}},
+      // ADD.
+      {"ADD", "#5", false, {{21, "ADD #5 adds 0: ADD takes a bare number; write ADD 5"}}},
+      {"ADD", "#x", false, {{21, "ADD #x: #x is not a number; the machine reads it as 0"}}},
+      {"ADD",
+       "5x",
+       false,
+       {{21, "ADD 5x: 5x has text after its digits; the machine reads it as 5"}}},
+      {"ADD",
+       "65537",
+       false,
+       {{21, "ADD 65537: 65537 does not fit in 16 bits; the machine reads it as 1"}}},
+      // Symbols.
+      {"STA",
+       "TOTL",
+       false,
+       {{21,
+         "STA TOTL: no directive defines TOTL, so nothing is stored; did you mean TOTAL, on "
+         "line 2?"}}},
+      {"LDA",
+       "total",
+       false,
+       {{21,
+         "LDA total: no directive defines total, so D0 is unchanged; did you mean TOTAL, on "
+         "line 2?"}}},
+      {"DUMP",
+       "AUTRE",
+       false,
+       {{21, "DUMP AUTRE: no directive defines AUTRE, so D0 is unchanged"}}},
+      // Every directive of the symbol outside memory, in table order.
+      {"STA",
+       "LOIN",
+       false,
+       {{21, "STA LOIN: address 1000 is outside memory (0 to 999); nothing stored"},
+        {21, "STA LOIN: address -1 is outside memory (0 to 999); nothing stored"}}},
+      {"LDA", "LOIN", false, {}},
+      // Words are quoted safely.
+      {"A\x01", "x", false, {{20, "A\\x01 is not an instruction; this step does nothing"}}},
+  };
+  for (const CasEtape& c : cas) {
+    EXPECT_EQ(etape(c.nom, c.argument, c.enTete), c.attendus)
+        << c.nom << " " << c.argument << (c.enTete ? " (header)" : "");
+  }
+}
+
+TEST(Avertir, UneLigneSurLErreurStandardSaufQuandLaSortieAEchoue) {
+  Capture sortie;
+  Capture erreur(std::cerr);
+  avertir({7, "ADDD is not an instruction; this step does nothing"});
+  EXPECT_EQ(erreur.contenu(),
+            "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does nothing\n");
+  std::cout.setstate(std::ios::badbit);
+  avertir({8, "LDA X: no directive defines X, so D0 is unchanged"});
+  std::cout.clear();
+  EXPECT_EQ(erreur.contenu(),
+            "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does nothing\n");
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+Directives
+X VAR 1
+M ORG 0
+PROG
+STOP 0
