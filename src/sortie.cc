@@ -94,7 +94,10 @@ int SortieStandard::terminer() {
 
 void signaler(const std::string& message) {
   std::cout.flush();
-  std::cerr << "simulateur: " << message << '\n';
+  // One write for the whole line, so that lines from elsewhere never cut
+  // into it.
+  const std::string ligne = "simulateur: " + message + '\n';
+  std::cerr.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
 }
 
 std::string echapper(std::string_view mot) {
