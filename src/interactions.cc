@@ -62,5 +62,6 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       std::cout << "STOP => FINISHED !!!\n";
     }
   }
+  console.montrer(vue);
   return 0;
 }
