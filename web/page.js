@@ -221,7 +221,7 @@
   function montrerMachine(vue) {
     panneau.D0.textContent = vue ? String(vue.D0) : '';
     panneau.IR.textContent = vue ? vue.IR : '';
-    panneau.compteur.textContent = vue && vue.compteur !== null ? String(vue.compteur) : '';
+    panneau.compteur.textContent = !vue ? '' : vue.compteur !== null ? String(vue.compteur) : '—';
     const lignes = [];
     if (vue) {
       vue.memoire.forEach((valeur, adresse) => {
