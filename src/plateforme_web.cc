@@ -19,6 +19,7 @@
 #include "plateforme.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -117,8 +118,10 @@ bool estTubeFerme(int erreur) {
   return erreur == EPIPE;
 }
 
+// The page's devices never go away, so nothing calls this here; it ends the
+// run with the status that a closed pipe gives on POSIX.
 void terminerTubeFerme() {
-  std::_Exit(128 + 13);
+  std::_Exit(128 + SIGPIPE);
 }
 
 // The page's terminal is a terminal.
