@@ -16,7 +16,9 @@ import { dossierSite, lancerNavigateur, ouvrir } from './navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
-const natif = process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur');
+const natif = path.resolve(
+  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
+);
 const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
 const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
 const exempleCommente = path.join(dossierExemples, 'exemple_commente');
@@ -428,14 +430,19 @@ describe('the buttons', () => {
   });
 
   test('Stop ends a long run to the end at once', async () => {
-    // About four megabytes of output: seconds of work for the page.
-    const source = 'PROG\n' + 'ADD 1\n'.repeat(100000) + 'STOP 0\n';
+    // About thirteen megabytes of output: many seconds of work for the page.
+    const source = 'PROG\n' + 'ADD 1\n'.repeat(300000) + 'STOP 0\n';
     const dossier = dossierAvecSource(source);
     try {
       const complet = referenceJusquAuBout(dossier).sortie;
       await avecPage(async (page) => {
         await lancer(page, source, true);
-        await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0, delai);
+        // Polled on a timer: frames may be few while the run keeps the page busy.
+        await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0, {
+          ...delai,
+          polling: 10,
+        });
+        assert.ok(!(await page.$eval('#arreter', (b) => b.disabled)), 'the run is still going');
         const debut = Date.now();
         await page.click('#arreter');
         await attendreFin(page);
