@@ -256,11 +256,13 @@
     }
     const execution = new Execution(options);
     courante = execution;
-    // In the stream of writes, so that what the last run left unshown is
-    // shown before the reset, not after.
+    // The reset goes through the queue of writes, so that the writes of the
+    // last run that the terminal has not parsed yet cannot show after it.
     terminal.write('\x1bc');
     montrerMachine(null);
-    statut.textContent = execution.sansTouches ? 'Running to the end…' : 'Running: press a key in the terminal for each step.';
+    statut.textContent = execution.sansTouches
+      ? 'Running to the end…'
+      : 'Running: press a key in the terminal for each step.';
     montrerBoutons();
     execution.fin = execution.executer().then(
       (statutSortie) => {
