@@ -69,5 +69,6 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       }
     }
   }
+  console.montrer(vue);
   return 0;
 }

@@ -3,8 +3,9 @@
 // (signals, or console control events), the detection of a terminal and the
 // raw writes of standard output all sit behind this one header. Each platform
 // has its own implementation file, chosen by the build: plateforme_posix.cc
-// (Linux, macOS, the BSDs) and plateforme_windows.cc. The rest of the program
-// is the same everywhere and never includes a system header.
+// (Linux, macOS, the BSDs), plateforme_windows.cc and, for a web page built
+// with emscripten, plateforme_web.cc. The rest of the program is the same
+// everywhere and never includes a system header.
 //
 // A Console reads keys from one input. When the keys come from a terminal or
 // a console window, a wait shows a prompt on that terminal (never on standard
@@ -82,6 +83,10 @@ class Console {
   // Waits for one key, with `vue` the machine as it stands. Returns false
   // when a stop has been asked for.
   bool pause(const VueMachine& vue = VueMachine());
+
+  // Shows `vue`, the machine as a run leaves it, where no wait follows its
+  // last step. A console in a terminal shows nothing.
+  void montrer(const VueMachine& vue);
 
   // Clears the screen and puts the cursor home when standard output is a
   // terminal; writes nothing otherwise.

@@ -287,6 +287,8 @@ bool Console::pause(const VueMachine&) {
   return etat->entreeTerminal ? etat->pauseTerminal() : etat->pauseFlux();
 }
 
+void Console::montrer(const VueMachine&) {}
+
 void Console::effacer() {
   if (etat->sortieTerminal) {
     std::cout << "\033[H\033[2J";

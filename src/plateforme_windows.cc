@@ -251,6 +251,8 @@ bool Console::pause(const VueMachine&) {
   return etat->entreeConsole ? etat->pauseConsole() : etat->pauseFlux();
 }
 
+void Console::montrer(const VueMachine&) {}
+
 void Console::effacer() {
   const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info;

@@ -1,0 +1,172 @@
+// The platform layer in a web page, built with emscripten. The page creates
+// one module instance per run and hands it, as Module.page, the few things
+// that a console needs: a terminal to show text on, a queue of key presses,
+// a stop flag and a panel for the machine.
+//
+// Standard output and standard error are the byte devices that the page
+// gives the module (Module.stdout and Module.stderr): the page keeps the
+// bytes of standard output as the transcript and writes them to its terminal
+// as they are, and shows those of standard error there in red. A wait writes
+// its prompt to the terminal alone, never into standard output, then
+// suspends the program (ASYNCIFY) until the page hands it one key press; the
+// keys pressed ahead of time wait in the page's queue, one step each. The
+// page's Stop button is this platform's stop request, and it wakes a wait.
+//
+// A run "to the end" gets no keys at all, as with standard input from
+// /dev/null: its waits return at once, but now and then they hand control
+// back to the page, so that the output shows as it grows and a click on Stop
+// is seen.
+#include "plateforme.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include <emscripten.h>
+#include <unistd.h>
+
+#include "memoire.h"
+
+namespace {
+
+const char invitePause[] = "Press any key to continue . . .";
+const char effacementLigne[] = "\r\033[K";
+// The status of a run ended by the page's Stop button, as of one ended by
+// Ctrl-C in a POSIX shell.
+constexpr int statutStop = 130;
+
+// clang-format off
+EM_JS(int, pageArretDemande, (), {
+  return Module.page.arretDemande() ? 1 : 0;
+});
+
+EM_JS(int, pageSansTouches, (), {
+  return Module.page.sansTouches ? 1 : 0;
+});
+
+EM_JS(void, pageEcrireTerminal, (const char* texte), {
+  Module.page.ecrireTerminal(UTF8ToString(texte));
+});
+
+// Gives 1 for a key press, 0 when the run is to stop.
+EM_ASYNC_JS(int, pageAttendreTouche, (), {
+  return await Module.page.attendreTouche();
+});
+
+EM_JS(int, pageDoitCeder, (), {
+  return Module.page.doitCeder() ? 1 : 0;
+});
+
+EM_ASYNC_JS(void, pageCeder, (), {
+  await Module.page.ceder();
+});
+
+EM_JS(void, pageMontrer, (int D0, const char* IR, int compteurConnu, int compteur,
+                          int motStocke, const std::int16_t* mots, int taille), {
+  Module.page.montrer({
+    D0: D0,
+    IR: UTF8ToString(IR),
+    compteur: compteurConnu ? compteur : null,
+    motStocke: motStocke,
+    memoire: HEAP16.slice(mots >> 1, (mots >> 1) + taille),
+  });
+});
+// clang-format on
+
+void montrerVue(const VueMachine& vue) {
+  if (vue.memoire == nullptr || vue.IR == nullptr) {
+    return;
+  }
+  pageMontrer(vue.memoire->D0, vue.IR->c_str(), vue.compteurConnu ? 1 : 0, vue.compteur,
+              vue.motStocke, vue.memoire->memoire.data(),
+              static_cast<int>(vue.memoire->memoire.size()));
+}
+
+}  // namespace
+
+namespace plateforme {
+
+// The module's streams are set up by the page before main starts, and there
+// are no signals to catch here.
+void preparer() {}
+
+bool arretDemande() {
+  return pageArretDemande() != 0;
+}
+
+int statutArret() {
+  return arretDemande() ? statutStop : 0;
+}
+
+int ecrire(int descripteur, const char* octets, std::size_t n) {
+  while (n > 0) {
+    const ssize_t ecrits = ::write(descripteur, octets, n);
+    if (ecrits < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    octets += ecrits;
+    n -= static_cast<std::size_t>(ecrits);
+  }
+  return 0;
+}
+
+bool estTubeFerme(int erreur) {
+  return erreur == EPIPE;
+}
+
+// The page's devices never go away, so nothing calls this here; it ends the
+// run with the status that a closed pipe gives on POSIX.
+void terminerTubeFerme() {
+  std::_Exit(128 + SIGPIPE);
+}
+
+// The page's terminal is a terminal.
+bool sortieEstTerminal() {
+  return true;
+}
+
+}  // namespace plateforme
+
+// The page keeps the keys; the console keeps nothing.
+struct Console::Etat {};
+
+Console::Console(int) : etat(new Etat) {}
+
+Console::~Console() = default;
+
+Console& Console::processus() {
+  static Console console(0);
+  return console;
+}
+
+bool Console::pause(const VueMachine& vue) {
+  if (plateforme::arretDemande()) {
+    return false;
+  }
+  if (pageSansTouches() != 0) {
+    if (pageDoitCeder() != 0) {
+      std::cout.flush();
+      pageCeder();
+    }
+    return !plateforme::arretDemande();
+  }
+  std::cout.flush();
+  montrerVue(vue);
+  pageEcrireTerminal(invitePause);
+  const bool touche = pageAttendreTouche() != 0;
+  pageEcrireTerminal(effacementLigne);
+  return touche && !plateforme::arretDemande();
+}
+
+void Console::montrer(const VueMachine& vue) {
+  montrerVue(vue);
+}
+
+void Console::effacer() {
+  std::cout << "\033[H\033[2J";
+  std::cout.flush();
+}

@@ -1,0 +1,497 @@
+// The page in headless Chromium, held against the console program built for
+// this machine (SIMULATEUR_NATIF): the same bytes on standard output and
+// standard error, the same exit status, one step per key press, and the
+// machine panel after each step. The console's reference for a run stepped
+// key by key comes from reference.py, which drives it on a pseudo-terminal.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { dossierSite, lancerNavigateur, ouvrir } from './navigateur.mjs';
+
+const ici = path.dirname(fileURLToPath(import.meta.url));
+const racine = path.resolve(ici, '..', '..');
+const natif = path.resolve(
+  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
+);
+const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
+const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
+const exempleCommente = path.join(dossierExemples, 'exemple_commente');
+
+const invite = 'Press any key to continue . . .';
+const effacement = '\r\x1b[K';
+const delai = { timeout: 30000 };
+
+// The console program, stepped with one key at each prompt.
+function referencePasAPas(dossier) {
+  const json = execFileSync('python3', [path.join(ici, 'reference.py'), natif, dossier]);
+  const r = JSON.parse(json);
+  const octets = (b64) => Buffer.from(b64, 'base64');
+  return {
+    etapes: r.etapes.map(octets),
+    sortie: octets(r.sortie),
+    erreur: octets(r.erreur),
+    statut: r.statut,
+  };
+}
+
+// The console program with standard input from /dev/null; `fusion` puts
+// standard error on the same pipe as standard output.
+function referenceJusquAuBout(dossier, { fusion = false } = {}) {
+  const options = { cwd: dossier, maxBuffer: 1 << 28 };
+  const r = fusion
+    ? spawnSync('sh', ['-c', 'exec "$0" < /dev/null 2>&1', natif], options)
+    : spawnSync(natif, [], { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+  assert.equal(r.error, undefined);
+  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
+}
+
+function dossierAvecSource(texte) {
+  const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-page-'));
+  fs.writeFileSync(path.join(dossier, 'New.asm'), texte);
+  return dossier;
+}
+
+// What the terminal shows for `texte`: one line per line feed (the terminal
+// turns it into a carriage return and a line feed), tab stops every eight
+// columns, a carriage return back to the first column and "ESC [ K" erasing
+// to the end of the line. Columns that nothing was written to show as
+// spaces, except at the end of a line, as the terminal's own text gives them.
+function ecran(texte) {
+  const lignes = [[]];
+  let x = 0;
+  for (let i = 0; i < texte.length; i += 1) {
+    const ligne = lignes[lignes.length - 1];
+    const c = texte[i];
+    if (c === '\n') {
+      lignes.push([]);
+      x = 0;
+    } else if (c === '\r') {
+      x = 0;
+    } else if (c === '\t') {
+      x = (Math.floor(x / 8) + 1) * 8;
+    } else if (texte.startsWith('\x1b[K', i)) {
+      ligne.length = Math.min(ligne.length, x);
+      i += 2;
+    } else {
+      assert.notEqual(c, '\x1b', 'no other escape sequence is expected');
+      ligne[x] = c;
+      x += 1;
+    }
+  }
+  return lignes
+    .map((ligne) => Array.from(ligne, (c) => c ?? ' ').join(''))
+    .join('\n')
+    .replace(/\n+$/, '');
+}
+
+// What a terminal receives from the console once `touches` keys have been
+// pressed: the output up to each prompt, the prompt, and its erasure.
+function fluxTerminal(reference, touches) {
+  let flux = '';
+  let dejaVu = 0;
+  for (let k = 0; k <= touches; k += 1) {
+    const sortie = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
+    flux += sortie.subarray(dejaVu).toString('utf8');
+    dejaVu = sortie.length;
+    if (k < reference.etapes.length) {
+      flux += k < touches ? invite + effacement : invite;
+    }
+  }
+  return flux;
+}
+
+// What the page has of its current run.
+function etat(page) {
+  return page.evaluate(async () => {
+    await simulateur.terminalAJour();
+    const e = simulateur.courante();
+    const texte = (id) => document.getElementById(id).textContent;
+    return {
+      attentes: e.attentes,
+      enAttente: e.enAttente,
+      touchesEnAvance: e.touchesEnAvance,
+      statut: e.statut,
+      echec: e.echec,
+      sortie: Array.from(e.sortie.contenu()),
+      erreur: Array.from(e.erreur.contenu()),
+      terminal: simulateur.texteTerminal(),
+      statutAffiche: texte('statut'),
+      machine: {
+        D0: texte('d0'),
+        IR: texte('ir'),
+        PC: texte('pc'),
+        memoire: Array.from(document.querySelectorAll('#memoire tbody tr'), (tr) =>
+          Array.from(tr.cells, (td) => td.textContent).join(' ') +
+            (tr.classList.contains('stocke') ? ' stored' : ''),
+        ),
+      },
+    };
+  });
+}
+
+function attendreAttente(page, n) {
+  return page.waitForFunction(
+    (n) => {
+      const e = simulateur.courante();
+      return e !== null && e.attentes === n && e.enAttente;
+    },
+    delai,
+    n,
+  );
+}
+
+function attendreFin(page) {
+  return page.waitForFunction(() => {
+    const e = simulateur.courante();
+    return e !== null && (e.statut !== null || e.echec !== null);
+  }, delai);
+}
+
+// Starts a run of `source` (a text, bytes, null for no New.asm, or
+// { dossier: true } for a folder named New.asm), to its end or key by key.
+function lancer(page, source, sansTouches) {
+  const octets = typeof source === 'string' ? Array.from(Buffer.from(source)) : source;
+  return page.evaluate(
+    (octets, sansTouches) => {
+      const dossier = octets !== null && !Array.isArray(octets);
+      const source = Array.isArray(octets) ? Uint8Array.from(octets) : null;
+      simulateur.lancer({ source, dossier, sansTouches });
+    },
+    octets,
+    sansTouches,
+  );
+}
+
+function octets(tableau) {
+  return Buffer.from(tableau);
+}
+
+let navigateur;
+let fermerNavigateur;
+let exemple;
+
+before(async () => {
+  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
+  exemple = referencePasAPas(exempleCommente);
+});
+
+after(async () => {
+  await fermerNavigateur?.();
+});
+
+// A fresh page for `corps`, which must leave no error of the page behind.
+async function avecPage(corps, url) {
+  const page = await ouvrir(navigateur, url);
+  try {
+    await corps(page);
+    assert.deepEqual(page.erreurs, []);
+  } finally {
+    await page.close();
+  }
+}
+
+// The machine after each step of the worked example: before the first step,
+// then after PROG, LDA X, STA Y, DUMP Y and STOP (the origin is 100).
+const machineExemple = [
+  { D0: '0', IR: '', PC: '—', memoire: [] },
+  { D0: '0', IR: '', PC: '—', memoire: [] },
+  { D0: '10', IR: 'X', PC: '101', memoire: [] },
+  { D0: '10', IR: 'Y', PC: '102', memoire: ['11 10 stored'] },
+  { D0: '11', IR: 'Y', PC: '103', memoire: ['11 10'] },
+  { D0: '11', IR: 'Y', PC: '104', memoire: ['11 10'] },
+];
+
+describe('the worked example, stepped key by key', () => {
+  test('each key press, an arrow or a function key too, is one step: after it the terminal and standard output are the console\'s, and the panel shows the machine', async () => {
+    // One key for each step, from the terminal as a student presses them.
+    const touches = ['Enter', 'ArrowRight', 'x', 'F2', 'ArrowDown'];
+    assert.equal(touches.length, exemple.etapes.length);
+    await avecPage(async (page) => {
+      await page.click('#lancer');
+      for (let k = 0; k <= touches.length; k += 1) {
+        const fin = k === touches.length;
+        await (fin ? attendreFin(page) : attendreAttente(page, k + 1));
+        const e = await etat(page);
+        const attendue = fin ? exemple.sortie : exemple.etapes[k];
+        assert.deepEqual(octets(e.sortie), attendue, `standard output after ${k} keys`);
+        assert.equal(e.terminal, ecran(fluxTerminal(exemple, k)), `terminal after ${k} keys`);
+        assert.deepEqual(e.machine, machineExemple[k], `machine after ${k} keys`);
+        if (!fin) {
+          await page.keyboard.press(touches[k]);
+        }
+      }
+      const e = await etat(page);
+      assert.equal(e.statut, exemple.statut);
+      assert.deepEqual(octets(e.erreur), exemple.erreur);
+      assert.equal(e.statutAffiche, `Finished: exit status ${exemple.statut}.`);
+    });
+  });
+
+  test('keys typed ahead are kept, one step each', async () => {
+    await avecPage(async (page) => {
+      // Three keys as the terminal gives them, before the run has even
+      // started: each of the first three waits takes one.
+      const enAvance = await page.evaluate(() => {
+        document.getElementById('lancer').click();
+        for (const touche of ['a', '\x1b[A', 'c']) {
+          simulateur.terminal.input(touche, true);
+        }
+        return simulateur.courante().touchesEnAvance;
+      });
+      assert.equal(enAvance, 3);
+      await attendreAttente(page, 4);
+      let e = await etat(page);
+      assert.equal(e.touchesEnAvance, 0);
+      assert.deepEqual(octets(e.sortie), exemple.etapes[3]);
+      assert.equal(e.terminal, ecran(fluxTerminal(exemple, 3)));
+      await page.keyboard.type('de');
+      await attendreFin(page);
+      e = await etat(page);
+      assert.deepEqual(octets(e.sortie), exemple.sortie);
+      assert.equal(e.statut, 0);
+    });
+  });
+});
+
+describe('every end-to-end case, run to the end', () => {
+  let page;
+  before(async () => {
+    page = await ouvrir(navigateur);
+  });
+  after(async () => {
+    assert.deepEqual(page.erreurs, []);
+    await page.close();
+  });
+
+  const noms = fs
+    .readdirSync(dossierCas)
+    .filter((nom) => fs.statSync(path.join(dossierCas, nom)).isDirectory())
+    .sort();
+  for (const nom of noms) {
+    const cas = path.join(dossierCas, nom);
+    const lire = (fichier) =>
+      fs.existsSync(path.join(cas, fichier)) ? fs.readFileSync(path.join(cas, fichier)) : null;
+    test(nom, async (t) => {
+      if (lire('arguments') !== null) {
+        t.skip('the page starts the program without arguments');
+        return;
+      }
+      // A case's standard input (entree) only paces the console's steps,
+      // one byte each, and changes nothing that it writes: the page runs
+      // every case as with /dev/null.
+      const source = path.join(cas, 'New.asm');
+      const contenu = !fs.existsSync(source)
+        ? null
+        : fs.statSync(source).isDirectory()
+          ? { dossier: true }
+          : Array.from(fs.readFileSync(source));
+      await lancer(page, contenu, true);
+      await attendreFin(page);
+      const e = await etat(page);
+      assert.equal(e.echec, null);
+      assert.deepEqual(octets(e.sortie), lire('sortie.attendue'));
+      assert.deepEqual(octets(e.erreur), lire('erreur.attendue') ?? Buffer.alloc(0));
+      assert.equal(e.statut, Number(lire('statut.attendu').toString()));
+      assert.equal(e.attentes, 0, 'a run to the end waits for no key');
+      assert.ok(!e.terminal.includes(invite), 'a run to the end shows no prompt');
+    });
+  }
+});
+
+describe('the buttons', () => {
+  test('Run to the end gives the whole transcript at once, and Save writes it as a text file', async () => {
+    const attendu = referenceJusquAuBout(exempleCommente);
+    const telechargements = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-telechargements-'));
+    try {
+      await avecPage(async (page) => {
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', {
+          behavior: 'allow',
+          downloadPath: telechargements,
+        });
+        assert.ok(await page.$eval('#enregistrer', (b) => b.disabled));
+        await page.click('#jusquAuBout');
+        await attendreFin(page);
+        const e = await etat(page);
+        assert.deepEqual(octets(e.sortie), attendu.sortie);
+        assert.equal(e.terminal, ecran(attendu.sortie.toString('utf8')));
+        assert.deepEqual(e.machine, machineExemple[machineExemple.length - 1]);
+        await page.click('#enregistrer');
+        const fichier = path.join(telechargements, 'trace.txt');
+        for (let i = 0; i < 100 && !fs.existsSync(fichier); i += 1) {
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        assert.deepEqual(fs.readFileSync(fichier), attendu.sortie);
+      });
+    } finally {
+      fs.rmSync(telechargements, { recursive: true, force: true });
+    }
+  });
+
+  test('diagnostics show in red, in their place among the other lines', async () => {
+    const cas = path.join(dossierCas, 'sta_hors_memoire');
+    const attendu = referenceJusquAuBout(cas, { fusion: true });
+    const diagnostics = referenceJusquAuBout(cas).erreur.toString('utf8').split('\n');
+    await avecPage(async (page) => {
+      await lancer(page, Array.from(fs.readFileSync(path.join(cas, 'New.asm'))), true);
+      await attendreFin(page);
+      const e = await etat(page);
+      assert.equal(e.terminal, ecran(attendu.sortie.toString('utf8')));
+      // Each line of the terminal, its rows wrapped at the terminal's width
+      // joined again, and whether any of its characters is red.
+      const lignes = await page.evaluate(() => {
+        const tampon = simulateur.terminal.buffer.active;
+        const rangees = [];
+        for (let y = 0; y < tampon.length; y += 1) {
+          const ligne = tampon.getLine(y);
+          let rouge = false;
+          for (let x = 0; x < ligne.length; x += 1) {
+            const cellule = ligne.getCell(x);
+            rouge ||= cellule.getChars() !== '' && cellule.isFgPalette() && cellule.getFgColor() === 1;
+          }
+          if (ligne.isWrapped && rangees.length > 0) {
+            const precedente = rangees[rangees.length - 1];
+            precedente[0] += ligne.translateToString(true);
+            precedente[1] ||= rouge;
+          } else {
+            rangees.push([ligne.translateToString(true), rouge]);
+          }
+        }
+        return rangees;
+      });
+      const rouges = lignes.filter(([, rouge]) => rouge).map(([texte]) => texte);
+      assert.deepEqual(rouges, diagnostics.filter((ligne) => ligne !== ''));
+      assert.ok(rouges.length > 0);
+    });
+  });
+
+  test('editing New.asm and running again gives a clean run', async () => {
+    const autre = 'DIRECTIVES\nZ VAR 7\nM ORG 5\nPROG\nSET #3\nADD 4\nSTOP 0\n';
+    const dossier = dossierAvecSource(autre);
+    try {
+      const attendu = referencePasAPas(dossier);
+      await avecPage(async (page) => {
+        await page.click('#lancer');
+        await attendreAttente(page, 1);
+        await page.keyboard.type('xxx');
+        await attendreAttente(page, 4);
+        assert.deepEqual((await etat(page)).machine, machineExemple[3]);
+
+        await page.$eval('#editeur', (editeur) => editeur.select());
+        await page.keyboard.type(autre);
+        assert.equal(await page.$eval('#editeur', (editeur) => editeur.value), autre);
+        await page.click('#lancer');
+        await attendreAttente(page, 1);
+        let e = await etat(page);
+        assert.deepEqual(octets(e.sortie), attendu.etapes[0]);
+        assert.equal(e.terminal, ecran(fluxTerminal(attendu, 0)));
+        assert.deepEqual(e.machine, { D0: '0', IR: '', PC: '—', memoire: [] });
+        await page.keyboard.type('x'.repeat(attendu.etapes.length));
+        await attendreFin(page);
+        e = await etat(page);
+        assert.deepEqual(octets(e.sortie), attendu.sortie);
+        assert.equal(e.terminal, ecran(fluxTerminal(attendu, attendu.etapes.length)));
+        assert.deepEqual(e.machine, { D0: '7', IR: '#3', PC: '8', memoire: [] });
+      });
+    } finally {
+      fs.rmSync(dossier, { recursive: true, force: true });
+    }
+  });
+
+  test('Stop ends a waiting run at once and erases the prompt; Run then starts afresh', async () => {
+    await avecPage(async (page) => {
+      await page.click('#lancer');
+      await attendreAttente(page, 1);
+      await page.keyboard.type('xx');
+      await attendreAttente(page, 3);
+      await page.click('#arreter');
+      await attendreFin(page);
+      let e = await etat(page);
+      assert.equal(e.statut, 130);
+      assert.equal(e.statutAffiche, 'Stopped: exit status 130.');
+      assert.deepEqual(octets(e.sortie), exemple.etapes[2]);
+      assert.equal(e.terminal, ecran(fluxTerminal(exemple, 2) + effacement));
+      assert.ok(await page.$eval('#arreter', (b) => b.disabled));
+      // The run has ended: a key does nothing more.
+      await page.keyboard.press('x');
+      assert.equal((await etat(page)).attentes, 3);
+
+      await page.click('#lancer');
+      await attendreAttente(page, 1);
+      e = await etat(page);
+      assert.deepEqual(octets(e.sortie), exemple.etapes[0]);
+      assert.equal(e.terminal, ecran(fluxTerminal(exemple, 0)));
+      await page.keyboard.type('x'.repeat(exemple.etapes.length));
+      await attendreFin(page);
+      e = await etat(page);
+      assert.deepEqual(octets(e.sortie), exemple.sortie);
+      assert.equal(e.statut, 0);
+    });
+  });
+
+  test('Stop ends a long run to the end at once', async () => {
+    // About thirteen megabytes of output: many seconds of work for the page.
+    const source = 'PROG\n' + 'ADD 1\n'.repeat(300000) + 'STOP 0\n';
+    const dossier = dossierAvecSource(source);
+    try {
+      const complet = referenceJusquAuBout(dossier).sortie;
+      await avecPage(async (page) => {
+        await lancer(page, source, true);
+        // Polled on a timer: frames may be few while the run keeps the page busy.
+        await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0, {
+          ...delai,
+          polling: 10,
+        });
+        assert.ok(!(await page.$eval('#arreter', (b) => b.disabled)), 'the run is still going');
+        const debut = Date.now();
+        await page.click('#arreter');
+        await attendreFin(page);
+        const duree = Date.now() - debut;
+        const e = await etat(page);
+        assert.equal(e.statut, 130);
+        assert.ok(duree < 2000, `the run took ${duree} ms to stop`);
+        const sortie = octets(e.sortie);
+        assert.ok(sortie.length < complet.length, 'the run stopped before its end');
+        assert.deepEqual(sortie, complet.subarray(0, sortie.length));
+      });
+    } finally {
+      fs.rmSync(dossier, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('the page as files for a static host', () => {
+  test('the folder served over HTTP runs as the single file does', async () => {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+    const serveur = http.createServer((requete, reponse) => {
+      const nom = new URL(requete.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+      const fichier = path.join(dossierSite, path.basename(nom));
+      if (!fs.existsSync(fichier)) {
+        reponse.writeHead(404).end();
+        return;
+      }
+      reponse.writeHead(200, { 'Content-Type': types[path.extname(fichier)] ?? 'text/plain' });
+      reponse.end(fs.readFileSync(fichier));
+    });
+    await new Promise((pret) => serveur.listen(0, '127.0.0.1', pret));
+    try {
+      const attendu = referenceJusquAuBout(exempleCommente);
+      await avecPage(async (page) => {
+        await page.click('#jusquAuBout');
+        await attendreFin(page);
+        const e = await etat(page);
+        assert.deepEqual(octets(e.sortie), attendu.sortie);
+        assert.equal(e.statut, attendu.statut);
+      }, `http://127.0.0.1:${serveur.address().port}/`);
+    } finally {
+      serveur.close();
+    }
+  });
+});
