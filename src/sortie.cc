@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <typeinfo>
 #include <utility>
 
 #include "plateforme.h"
@@ -13,9 +14,17 @@ Ecrivain ecrivainDescripteur(int descripteur) {
 }
 
 // overflow stores one byte after a flush, so the buffer holds at least one.
-TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capacite)
-    : ecrivain(std::move(ecrivain)), tampon(capacite > 0 ? capacite : 1) {
-  setp(tampon.data(), tampon.data() + tampon.size());
+TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
+    : ecrivain(std::move(ecrivain)), capacite(capaciteVoulue > 0 ? capaciteVoulue : 1) {
+  tampon.reset(new char[capacite]);
+  setp(tampon.get(), tampon.get() + capacite);
+}
+
+void TamponSortie::ajouterNombre(std::int32_t valeur) {
+  char texte[11];
+  char* const fin = texte + sizeof texte;
+  const char* debut = decimal(valeur, fin);
+  ajouter(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
 }
 
 TamponSortie::int_type TamponSortie::overflow(int_type c) {
@@ -42,7 +51,7 @@ std::streamsize TamponSortie::xsputn(const char* s, std::streamsize n) {
   if (!vider()) {
     return 0;
   }
-  if (longueur >= tampon.size()) {
+  if (longueur >= capacite) {
     return ecrire(s, longueur) ? n : 0;
   }
   std::memcpy(pptr(), s, longueur);
@@ -56,8 +65,8 @@ int TamponSortie::sync() {
 
 bool TamponSortie::vider() {
   const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
-  setp(tampon.data(), tampon.data() + tampon.size());
-  return ecrire(tampon.data(), n);
+  setp(tampon.get(), tampon.get() + capacite);
+  return ecrire(tampon.get(), n);
 }
 
 bool TamponSortie::ecrire(const char* octets, std::size_t n) {
@@ -68,6 +77,50 @@ bool TamponSortie::ecrire(const char* octets, std::size_t n) {
     erreurEcriture = ecrivain(octets, n);
   }
   return erreurEcriture == 0;
+}
+
+char* decimal(std::int32_t valeur, char* fin) {
+  // In unsigned arithmetic the magnitude of the smallest number fits too.
+  std::uint32_t reste = static_cast<std::uint32_t>(valeur);
+  if (valeur < 0) {
+    reste = 0u - reste;
+  }
+  char* debut = fin;
+  do {
+    *--debut = static_cast<char>('0' + reste % 10u);
+    reste /= 10u;
+  } while (reste != 0);
+  if (valeur < 0) {
+    *--debut = '-';
+  }
+  return debut;
+}
+
+Ecriture::Ecriture(std::ostream& flux) : flux(flux), actif(flux.good()) {
+  std::streambuf* const tampon = flux.rdbuf();
+  // Only a buffer of exactly that type: a derived one may have its own way.
+  if (actif && tampon != nullptr && typeid(*tampon) == typeid(TamponSortie)) {
+    direct = static_cast<TamponSortie*>(tampon);
+  }
+}
+
+Ecriture::~Ecriture() {
+  if (direct != nullptr && direct->erreur() != 0) {
+    flux.setstate(std::ios_base::badbit);
+  }
+}
+
+void Ecriture::ecrireFlux(std::string_view texte) {
+  if (!actif || texte.empty()) {
+    return;
+  }
+  std::streambuf* const tampon = flux.rdbuf();
+  if (tampon == nullptr ||
+      tampon->sputn(texte.data(), static_cast<std::streamsize>(texte.size())) !=
+          static_cast<std::streamsize>(texte.size())) {
+    flux.setstate(std::ios_base::badbit);
+    actif = false;
+  }
 }
 
 SortieStandard::SortieStandard() : tampon(ecrivainDescripteur(1)) {
