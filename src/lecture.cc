@@ -159,8 +159,8 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
     if (!std::cout || plateforme::arretDemande()) {
       return 0;
     }
-    std::cout << directive.retourneNom() << '\t' << directive.retourneInstruction() << '\t'
-              << directive.retourneAdresse() << '\n';
+    Ecriture(std::cout) << directive.retourneNom() << '\t' << directive.retourneInstruction()
+                        << '\t' << directive.retourneAdresse() << '\n';
   }
   std::cout << "\n\n";
   for (const Instruction& instruction : instructions) {
@@ -168,7 +168,8 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
       return 0;
     }
     if (instruction.retournenom() != "STOP") {
-      std::cout << '\t' << instruction.retournenom() << '\t' << instruction.retournearg() << '\n';
+      Ecriture(std::cout) << '\t' << instruction.retournenom() << '\t' << instruction.retournearg()
+                          << '\n';
     }
   }
   // The tables are not used here again: the cycle takes them over whole.
