@@ -85,6 +85,8 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       vue.compteurConnu = true;
       vue.compteur = compteur;
     }
+    // The machine is moved into the operation and handed back: its words
+    // are not copied at every step.
     switch (mnemonique) {
       case Mnemonique::SET:
         memoire = interpreteur.SET(std::move(memoire), instructions[i].retournearg());
