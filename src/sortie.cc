@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <iostream>
-#include <typeinfo>
 #include <utility>
 
 #include "plateforme.h"
@@ -20,7 +19,35 @@ TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
   setp(tampon.get(), tampon.get() + capacite);
 }
 
+namespace {
+
+// The number of bytes of the decimal text of `valeur`, its sign included.
+std::size_t longueurDecimal(std::int32_t valeur) {
+  std::uint32_t reste = static_cast<std::uint32_t>(valeur);
+  std::size_t longueur = 1;
+  if (valeur < 0) {
+    reste = 0u - reste;
+    longueur = 2;
+  }
+  for (std::uint32_t seuil = 10; reste >= seuil; seuil *= 10) {
+    ++longueur;
+    if (seuil == 1000000000u) {
+      break;
+    }
+  }
+  return longueur;
+}
+
+}  // namespace
+
 void TamponSortie::ajouterNombre(std::int32_t valeur) {
+  if (epptr() - pptr() >= 11) {
+    // Room for any number: its digits go in place, with no copy.
+    const std::size_t longueur = longueurDecimal(valeur);
+    decimal(valeur, pptr() + longueur);
+    pbump(static_cast<int>(longueur));
+    return;
+  }
   char texte[11];
   char* const fin = texte + sizeof texte;
   const char* debut = decimal(valeur, fin);
@@ -80,28 +107,35 @@ bool TamponSortie::ecrire(const char* octets, std::size_t n) {
 }
 
 char* decimal(std::int32_t valeur, char* fin) {
+  // Two digits per division.
+  static const char paires[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   // In unsigned arithmetic the magnitude of the smallest number fits too.
   std::uint32_t reste = static_cast<std::uint32_t>(valeur);
   if (valeur < 0) {
     reste = 0u - reste;
   }
   char* debut = fin;
-  do {
-    *--debut = static_cast<char>('0' + reste % 10u);
-    reste /= 10u;
-  } while (reste != 0);
+  while (reste >= 100u) {
+    const std::uint32_t paire = reste % 100u;
+    reste /= 100u;
+    debut -= 2;
+    debut[0] = paires[2 * paire];
+    debut[1] = paires[2 * paire + 1];
+  }
+  if (reste >= 10u) {
+    debut -= 2;
+    debut[0] = paires[2 * reste];
+    debut[1] = paires[2 * reste + 1];
+  } else {
+    *--debut = static_cast<char>('0' + reste);
+  }
   if (valeur < 0) {
     *--debut = '-';
   }
   return debut;
-}
-
-Ecriture::Ecriture(std::ostream& flux) : flux(flux), actif(flux.good()) {
-  std::streambuf* const tampon = flux.rdbuf();
-  // Only a buffer of exactly that type: a derived one may have its own way.
-  if (actif && tampon != nullptr && typeid(*tampon) == typeid(TamponSortie)) {
-    direct = static_cast<TamponSortie*>(tampon);
-  }
 }
 
 Ecriture::~Ecriture() {

@@ -24,6 +24,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 // Writes all the bytes it is given; gives 0, or the errno value of the failure.
 using Ecrivain = std::function<int(const char* octets, std::size_t n)>;
@@ -87,7 +88,13 @@ char* decimal(std::int32_t valeur, char* fin);
 // Ecriture ends.
 class Ecriture {
  public:
-  explicit Ecriture(std::ostream& flux);
+  explicit Ecriture(std::ostream& flux) : flux(flux), actif(flux.good()) {
+    std::streambuf* const tampon = flux.rdbuf();
+    // Only a buffer of exactly that type: a derived one may have its own way.
+    if (actif && tampon != nullptr && typeid(*tampon) == typeid(TamponSortie)) {
+      direct = static_cast<TamponSortie*>(tampon);
+    }
+  }
   ~Ecriture();
   Ecriture(const Ecriture&) = delete;
   Ecriture& operator=(const Ecriture&) = delete;

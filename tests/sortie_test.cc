@@ -8,7 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,7 +147,33 @@ TEST(Decimal, CommeLeFluxLEcrit) {
 }
 
 // A piece of a line: a text, one byte or a number.
-using Morceau = std::variant<std::string, char, std::int32_t>;
+struct Morceau {
+  enum Genre { TEXTE, OCTET, NOMBRE };
+  Morceau(std::string t) : genre(TEXTE), texte(std::move(t)) {}
+  Morceau(char c) : genre(OCTET), octet(c) {}
+  Morceau(std::int32_t n) : genre(NOMBRE), nombre(n) {}
+
+  // Writes the piece on `sortie`, a stream or an Ecriture.
+  template <typename Sortie>
+  void ecrire(Sortie& sortie) const {
+    switch (genre) {
+      case TEXTE:
+        sortie << texte;
+        break;
+      case OCTET:
+        sortie << octet;
+        break;
+      case NOMBRE:
+        sortie << nombre;
+        break;
+    }
+  }
+
+  Genre genre;
+  std::string texte;
+  char octet = 0;
+  std::int32_t nombre = 0;
+};
 
 struct CasEcriture {
   const char* nom;
@@ -163,14 +189,14 @@ void PrintTo(const CasEcriture& cas, std::ostream* flux) {
 std::string parLeFlux(const std::vector<Morceau>& morceaux) {
   std::ostringstream flux;
   for (const Morceau& morceau : morceaux) {
-    std::visit([&flux](const auto& m) { flux << m; }, morceau);
+    morceau.ecrire(flux);
   }
   return flux.str();
 }
 
 void ecrireMorceaux(Ecriture& ecriture, const std::vector<Morceau>& morceaux) {
   for (const Morceau& morceau : morceaux) {
-    std::visit([&ecriture](const auto& m) { ecriture << m; }, morceau);
+    morceau.ecrire(ecriture);
   }
 }
 
@@ -208,6 +234,26 @@ TEST_P(EcritureDirecte, MemesOctetsQueLeFlux) {
 const std::int32_t plusPetit = std::numeric_limits<std::int32_t>::min();
 const std::int32_t plusGrand = std::numeric_limits<std::int32_t>::max();
 
+// Each count of digits, at both of its ends, and of either sign, each
+// number followed by a byte that shows where it ended.
+std::vector<Morceau> chaqueLongueur() {
+  std::vector<Morceau> morceaux;
+  std::int64_t puissance = 1;
+  for (int chiffres = 1; chiffres <= 10; ++chiffres) {
+    const std::int64_t plusGrandDeCetteLongueur =
+        std::min<std::int64_t>(puissance * 10 - 1, plusGrand);
+    for (const std::int64_t n : {puissance, plusGrandDeCetteLongueur}) {
+      morceaux.push_back(static_cast<std::int32_t>(n));
+      morceaux.push_back('|');
+      morceaux.push_back(static_cast<std::int32_t>(-n));
+      morceaux.push_back('|');
+    }
+    puissance *= 10;
+  }
+  morceaux.push_back(0);
+  return morceaux;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Morceaux, EcritureDirecte,
     testing::Values(CasEcriture{"ligneDeTrace", 1 << 16, {std::string("PC : "), 101, '\n'}},
@@ -216,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "nombreAChevalSurLaFin", 8, {std::string("MAR <- "), plusPetit, '\n'}},
                     CasEcriture{"nombresDansUnOctet", 1, {-32768, 32767, 'x', 10}},
                     CasEcriture{"nombreQuiRemplitLeTampon", 11, {plusPetit, plusPetit}},
+                    CasEcriture{"chaqueLongueur", 1 << 16, chaqueLongueur()},
+                    CasEcriture{"chaqueLongueurPresDeLaFin", 13, chaqueLongueur()},
                     CasEcriture{"texteAuDelaDuTampon", 4, {'a', std::string("bcdefghij"), 7}},
                     CasEcriture{"texteVide", 4, {std::string(), std::string("ab"), std::string()}},
                     CasEcriture{"symboleLong",
