@@ -5,7 +5,7 @@
 #include "conversion.h"
 #include "sortie.h"
 
-void Interpreteur::lectureMemoire(const std::string& mnemonique, const std::string& argument) {
+void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string& argument) {
   Ecriture sortie(std::cout);
   sortie << "Lecture Memoire\n";
   sortie << "MBR <- " << mnemonique << ' ' << argument << '\n';

@@ -1,15 +1,20 @@
 #include "lecture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "conversion.h"
 #include "interactions.h"
 #include "plateforme.h"
 #include "sortie.h"
+
+// Keywords compare as views: no length to measure, no call per comparison.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -147,6 +152,14 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
     signaler(std::string(nomSource) + ": " + std::strerror(errno));
     return 1;
   }
+  // An entry takes at least four bytes of the source, so the table is made
+  // large enough at once instead of being copied as it grows; the pages it
+  // does not fill are never touched. Past a few million entries it grows.
+  const std::uintmax_t taille = std::filesystem::file_size(nomSource, ignore);
+  if (!ignore) {
+    instructions.reserve(
+        static_cast<std::size_t>(std::min<std::uintmax_t>(taille / 4 + 2, 1 << 22)));
+  }
   return lireFlux(lectureFile, std::move(constructeur), std::move(instructions));
 }
 
@@ -167,7 +180,7 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
     if (!std::cout || plateforme::arretDemande()) {
       return 0;
     }
-    if (instruction.retournenom() != "STOP") {
+    if (instruction.retournenom() != "STOP"sv) {
       Ecriture(std::cout) << '\t' << instruction.retournenom() << '\t' << instruction.retournearg()
                           << '\n';
     }
@@ -197,12 +210,12 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   // The echo line shows at once, however long the rest of the source takes.
   std::cout.flush();
   do {
-    if (bufferuseless == "DIRECTIVES") {
+    if (bufferuseless == "DIRECTIVES"sv) {
       while (!fin) {
         if (!mots.lire(bufferNomRegistre) || !mots.lire(bufferNomDirective)) {
           return echec(mots, "ended inside the DIRECTIVES section, before the ORG line");
         }
-        if (bufferNomDirective != "ORG") {
+        if (bufferNomDirective != "ORG"sv) {
           if (!mots.lire(bufferAdresse)) {
             return echec(mots, "ended inside the DIRECTIVES section, before the ORG line");
           }
@@ -218,7 +231,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       }
       bufferuseless = " ";
     }
-    if (bufferNomDirective == "ORG") {
+    if (bufferNomDirective == "ORG"sv) {
       std::cout << '\n';
       if (!mots.lire(nomInstruction)) {
         return echec(mots, "ended after the ORG line, before the program header");
@@ -229,7 +242,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       if (!mots.lire(nomInstruction)) {
         return echec(mots, "ended before the STOP instruction");
       }
-      if (nomInstruction == "STOP") {
+      if (nomInstruction == "STOP"sv) {
         sortie = true;
       }
       // STOP as the very last word is a complete source: its operand is
@@ -237,8 +250,8 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       if (!mots.lire(argument) && (!sortie || mots.erreur() != 0)) {
         return echec(mots, echapper(nomInstruction) + " has no operand");
       }
-      instructions.push_back(Instruction(nomInstruction, argument));
+      instructions.emplace_back(nomInstruction, argument);
     }
-  } while (nomInstruction != "STOP" && !sortie);
+  } while (nomInstruction != "STOP"sv && !sortie);
   return true;
 }
