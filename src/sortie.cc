@@ -19,35 +19,7 @@ TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
   setp(tampon.get(), tampon.get() + capacite);
 }
 
-namespace {
-
-// The number of bytes of the decimal text of `valeur`, its sign included.
-std::size_t longueurDecimal(std::int32_t valeur) {
-  std::uint32_t reste = static_cast<std::uint32_t>(valeur);
-  std::size_t longueur = 1;
-  if (valeur < 0) {
-    reste = 0u - reste;
-    longueur = 2;
-  }
-  for (std::uint32_t seuil = 10; reste >= seuil; seuil *= 10) {
-    ++longueur;
-    if (seuil == 1000000000u) {
-      break;
-    }
-  }
-  return longueur;
-}
-
-}  // namespace
-
 void TamponSortie::ajouterNombre(std::int32_t valeur) {
-  if (epptr() - pptr() >= 11) {
-    // Room for any number: its digits go in place, with no copy.
-    const std::size_t longueur = longueurDecimal(valeur);
-    decimal(valeur, pptr() + longueur);
-    pbump(static_cast<int>(longueur));
-    return;
-  }
   char texte[11];
   char* const fin = texte + sizeof texte;
   const char* debut = decimal(valeur, fin);
@@ -136,12 +108,6 @@ char* decimal(std::int32_t valeur, char* fin) {
     *--debut = '-';
   }
   return debut;
-}
-
-Ecriture::~Ecriture() {
-  if (direct != nullptr && direct->erreur() != 0) {
-    flux.setstate(std::ios_base::badbit);
-  }
 }
 
 void Ecriture::ecrireFlux(std::string_view texte) {

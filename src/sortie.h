@@ -45,11 +45,8 @@ class TamponSortie : public std::streambuf {
   void ajouter(std::string_view octets) {
     const std::size_t n = octets.size();
     if (n <= static_cast<std::size_t>(epptr() - pptr())) {
-      // An empty view may point nowhere, which memcpy may not be given.
-      if (n > 0) {
-        std::memcpy(pptr(), octets.data(), n);
-        pbump(static_cast<int>(n));
-      }
+      copier(pptr(), octets.data(), n);
+      pbump(static_cast<int>(n));
     } else {
       xsputn(octets.data(), static_cast<std::streamsize>(n));
     }
@@ -64,6 +61,25 @@ class TamponSortie : public std::streambuf {
   int sync() override;
 
  private:
+  // Most texts of a line are a few bytes long: they are copied without a
+  // call, in two copies of a fixed size that overlap. An empty text may
+  // point nowhere, which memcpy may not be given.
+  static void copier(char* vers, const char* depuis, std::size_t n) {
+    if (n > 16) {
+      std::memcpy(vers, depuis, n);
+    } else if (n >= 8) {
+      std::memcpy(vers, depuis, 8);
+      std::memcpy(vers + n - 8, depuis + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(vers, depuis, 4);
+      std::memcpy(vers + n - 4, depuis + n - 4, 4);
+    } else if (n > 0) {
+      vers[0] = depuis[0];
+      vers[n / 2] = depuis[n / 2];
+      vers[n - 1] = depuis[n - 1];
+    }
+  }
+
   bool vider();
   bool ecrire(const char* octets, std::size_t n);
 
@@ -78,6 +94,23 @@ class TamponSortie : public std::streambuf {
 // before `fin`: a minus sign when negative, no blank, no leading zero. Gives
 // where the text begins; the room before `fin` must hold 11 bytes.
 char* decimal(std::int32_t valeur, char* fin);
+
+// The decimal text of a number, made once to be written more than once.
+class TexteDecimal {
+ public:
+  explicit TexteDecimal(std::int32_t valeur) : debut(decimal(valeur, chiffres + sizeof chiffres)) {}
+  // The view points into this object.
+  TexteDecimal(const TexteDecimal&) = delete;
+  TexteDecimal& operator=(const TexteDecimal&) = delete;
+
+  std::string_view vue() const {
+    return std::string_view(debut, static_cast<std::size_t>(chiffres + sizeof chiffres - debut));
+  }
+
+ private:
+  char chiffres[11];
+  const char* debut;
+};
 
 // Writes text and numbers on a stream without its formatting, for the lines
 // of a run. Each piece goes into the stream's buffer at once, so the order
@@ -95,7 +128,11 @@ class Ecriture {
       direct = static_cast<TamponSortie*>(tampon);
     }
   }
-  ~Ecriture();
+  ~Ecriture() {
+    if (direct != nullptr && direct->erreur() != 0) {
+      flux.setstate(std::ios_base::badbit);
+    }
+  }
   Ecriture(const Ecriture&) = delete;
   Ecriture& operator=(const Ecriture&) = delete;
 

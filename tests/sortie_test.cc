@@ -143,6 +143,7 @@ TEST(Decimal, CommeLeFluxLEcrit) {
     char* const fin = texte + sizeof texte;
     const char* const debut = decimal(valeur, fin);
     EXPECT_EQ(std::string(debut, static_cast<std::size_t>(fin - debut)), std::to_string(valeur));
+    EXPECT_EQ(TexteDecimal(valeur).vue(), std::to_string(valeur));
   }
 }
 
