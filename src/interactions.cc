@@ -80,7 +80,8 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     if (mnemonique != Mnemonique::PROG) {
       const std::int32_t compteur =
           versSigne32(static_cast<std::uint32_t>(ORG) + static_cast<std::uint32_t>(i));
-      Ecriture(std::cout) << "\n\nphase FETCH\nPC : " << compteur << "\nMAR <- " << compteur
+      const TexteDecimal pc(compteur);
+      Ecriture(std::cout) << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue()
                           << '\n';
       vue.compteurConnu = true;
       vue.compteur = compteur;

@@ -7,8 +7,7 @@
 
 void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string& argument) {
   Ecriture sortie(std::cout);
-  sortie << "Lecture Memoire\n";
-  sortie << "MBR <- " << mnemonique << ' ' << argument << '\n';
+  sortie << "Lecture Memoire\nMBR <- " << mnemonique << ' ' << argument << '\n';
   IR = argument;
   sortie << "IR <-  " << mnemonique << ' ' << IR << '\n';
 }

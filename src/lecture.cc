@@ -250,7 +250,10 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       if (!mots.lire(argument) && (!sortie || mots.erreur() != 0)) {
         return echec(mots, echapper(nomInstruction) + " has no operand");
       }
-      instructions.emplace_back(nomInstruction, argument);
+      // The mnemonic moves into the table: the loop's test needs only
+      // `sortie` once it was STOP. The operand is copied, as the STOP entry
+      // that ends the source keeps the operand before it.
+      instructions.emplace_back(std::move(nomInstruction), argument);
     }
   } while (nomInstruction != "STOP"sv && !sortie);
   return true;
