@@ -1,8 +1,11 @@
 #!/bin/sh
 # Benchmark of unattended runs: bench/mesurer.sh SIMULATEUR [REPETITIONS]
-# For N instructions in 10,000 / 100,000 / 1,000,000 and D directives in
+# Two scenarios, each against its floor in the same run. Long transcripts:
+# for N instructions in 10,000 / 100,000 / 1,000,000 and D directives in
 # 10 / 1,000, times `simulateur < /dev/null > trace` and, on the same trace,
-# one write per line and a single `cat`. Prints markdown tables.
+# one write per line and a single `cat`. A grading batch: 1,000 small
+# programs run one after another, against as many starts of a trivial
+# static C program, in turn. Prints markdown tables.
 set -eu
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -20,6 +23,13 @@ trap 'rm -rf "$travail"' EXIT INT TERM HUP
 # Built here with optimisation, so that the floor is not slowed by a tool.
 ${CXX:-c++} -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror "$banc/sonde.cc" -o "$travail/sonde"
 sonde=$travail/sonde
+# The floors of the batch: starting a process that does nothing, and one
+# that only starts the C++ streams and prints a line.
+printf 'int main(void) { return 0; }\n' > "$travail/vide.c"
+printf '#include <iostream>\nint main() { std::cout << "bonjour\\n"; }\n' > "$travail/bonjour.cc"
+${CC:-cc} -O2 -static "$travail/vide.c" -o "$travail/vide" ||
+  { echo "$0: cannot link a static C program (static libc missing?)" >&2; exit 2; }
+${CXX:-c++} -O2 -static "$travail/bonjour.cc" -o "$travail/bonjour"
 
 # Peak RSS in kB of one unattended run, as /usr/bin/time reports it.
 picMemoire() {
@@ -87,6 +97,9 @@ for n in 10000 100000 1000000; do
     lignes=$(wc -l < "$dossier/trace")
     pic=$(picMemoire "$dossier")
     eval "temps_${n}_$d=$minimum"
+    if [ "$n" -eq 1000000 ] && [ "$d" -eq 10 ]; then
+      transcriptSimulateur=$minimum transcriptParLigne=$parLigne
+    fi
     awk -v n="$n" -v d="$d" -v l="$lignes" -v t="$minimum" -v tmed="$median" -v p="$pic" \
       -v b="$memoireBase" -v f="$parLigne" -v c="$copie" 'BEGIN {
       printf "| %d | %d | %d | %.4f (%.4f) | %.2e | %.1f | %.0f | %.4f | %.1f | %.4f | %.1f |\n",
@@ -123,6 +136,29 @@ echo "Peak memory, N = 1,000,000 and D = 10: $apresChargement kB once loaded and
 
 petit=$travail/n10000-d10
 echo
+echo "Grading batch: $repetitions rounds of 1,000 generated programs (10 to 60 instructions, 1 to"
+echo "10 directives, each in its own folder), one after another, each run as"
+echo "\`simulateur < /dev/null > trace.txt\` into a new file; in the same rounds, folder by folder"
+echo "and in turn, as many starts of the floors. Totals of a whole batch, min (median) over the"
+echo "rounds; per-program minima: the sum over the programs of each one's fastest run."
+echo
+python3 "$banc/generer.py" --lot "$travail/lot" 1000
+set -- $("$sonde" lot "$repetitions" "$travail/lot" "$simulateur" "$travail/vide" "$travail/bonjour")
+lotSimulateur=$1 lotMedianeSimulateur=$2 lotMinimaSimulateur=$3
+lotPlancher=$4 lotMedianePlancher=$5 lotMinimaPlancher=$6
+lotBonjour=$7 lotMedianeBonjour=$8 lotMinimaBonjour=$9
+echo "| batch of 1,000 | total s, min (median) | per-program minima s | x the C floor, totals | x the C floor, minima |"
+echo "|---|---:|---:|---:|---:|"
+awk -v t="$lotSimulateur" -v m="$lotMedianeSimulateur" -v s="$lotMinimaSimulateur" \
+  -v pt="$lotPlancher" -v pm="$lotMedianePlancher" -v ps="$lotMinimaPlancher" \
+  -v bt="$lotBonjour" -v bm="$lotMedianeBonjour" -v bs="$lotMinimaBonjour" 'BEGIN {
+  printf "| simulator | %.3f (%.3f) | %.3f | %.2f | %.2f |\n", t, m, s, t / pt, s / ps
+  printf "| floor: static C program that returns 0 | %.3f (%.3f) | %.3f | 1.00 | 1.00 |\n", pt, pm, ps
+  printf "| static C++ program printing one line | %.3f (%.3f) | %.3f | %.2f | %.2f |\n",
+    bt, bm, bs, bt / pt, bs / ps }'
+rm -rf "$travail/lot"
+
+echo
 echo "| start-up to first output byte, us: min (median) | stdin a pipe | stdin /dev/null |"
 echo "|---|---:|---:|"
 set -- $("$sonde" demarrage 200 "$minuscule" -- "$sonde" bonjour)
@@ -132,3 +168,10 @@ echo "| simulator, one-line program | $1 ($2) | $3 ($4) |"
 set -- $("$sonde" demarrage 200 "$petit" -- "$simulateur")
 echo "| simulator, N = 10,000, D = 10 | $1 ($2) | $3 ($4) |"
 
+echo
+echo "| scenario, same run | simulator s | floor s | against the floor | target |"
+echo "|---|---:|---:|---:|---:|"
+awk -v t="$lotSimulateur" -v p="$lotPlancher" \
+  'BEGIN { printf "| batch of 1,000 small programs | %.3f | %.3f | %.2fx the floor | at most 1.15x |\n", t, p, t / p }'
+awk -v t="$transcriptSimulateur" -v f="$transcriptParLigne" \
+  'BEGIN { printf "| transcript, N = 1,000,000, D = 10 | %.3f | %.3f | %.1fx faster | at least 30x |\n", t, f, f / t }'

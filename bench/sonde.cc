@@ -18,12 +18,20 @@
 //   sonde memoire DOSSIER SIMULATEUR LONGUEUR_LISTING
 //     peak RSS in kB once the source is loaded and listed (the program waits
 //     for its first key), then at the end of the whole run.
+//   sonde lot TOURS RACINE PROGRAMME...
+//     a grading batch: in every folder of RACINE, one after another, runs
+//     each PROGRAMME in turn (stdin /dev/null; stdout trace.txt of the folder
+//     for the first, a file of its own for each other); TOURS times over.
+//     Prints a line per program: the minimum and the median over the rounds
+//     of the batch's total wall seconds, then the sum over the folders of
+//     each folder's minimum.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -264,6 +272,83 @@ int mesurerMemoire(int argc, char** argv) {
   return 0;
 }
 
+// Wall seconds of one run of `commande` in `dossier`, stdin /dev/null and
+// stdout the new file `sortie` of the folder; the files are opened before
+// the clock starts, as a shell opens them before it forks.
+double lancerUneFois(const std::vector<char*>& commande, const std::string& dossier,
+                     const char* sortie) {
+  const std::string chemin = dossier + "/" + sortie;
+  // A new file, as for a batch run once: a file cut short and written again
+  // makes some file systems write it out when it is closed.
+  unlink(chemin.c_str());
+  const int entree = open("/dev/null", O_RDONLY);
+  const int fichier = open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (entree < 0 || fichier < 0) {
+    mourir("open");
+  }
+  const auto debut = Horloge::now();
+  const pid_t enfant = lancer(commande, dossier.c_str(), entree, fichier, {});
+  close(entree);
+  close(fichier);
+  const long pic = attendre(enfant);
+  const std::chrono::duration<double> duree = Horloge::now() - debut;
+  if (pic < 0) {
+    std::cerr << "sonde: " << commande[0] << " failed in " << dossier << '\n';
+    std::exit(1);
+  }
+  return duree.count();
+}
+
+int mesurerLot(int argc, char** argv) {
+  if (argc < 5) {
+    std::cerr << "usage: sonde lot TOURS RACINE PROGRAMME...\n";
+    return 2;
+  }
+  const int tours = std::atoi(argv[2]);
+  std::vector<std::string> dossiers;
+  for (const auto& entree : std::filesystem::directory_iterator(argv[3])) {
+    if (entree.is_directory()) {
+      dossiers.push_back(entree.path().string());
+    }
+  }
+  std::sort(dossiers.begin(), dossiers.end());
+  const std::size_t nombre = static_cast<std::size_t>(argc - 4);
+  std::vector<std::vector<char*>> programmes;
+  std::vector<std::string> sorties;
+  for (std::size_t p = 0; p < nombre; ++p) {
+    programmes.push_back({argv[4 + p], nullptr});
+    // The first program writes the trace a teacher keeps; the floors write
+    // nothing, each to its own file.
+    sorties.push_back(p == 0 ? "trace.txt" : "plancher" + std::to_string(p) + ".txt");
+  }
+  // durees[p][k][t]: program p in folder k at round t.
+  std::vector<std::vector<std::vector<double>>> durees(
+      nombre, std::vector<std::vector<double>>(dossiers.size()));
+  for (int t = 0; t < tours; ++t) {
+    for (std::size_t k = 0; k < dossiers.size(); ++k) {
+      // Who goes first turns from folder to folder, so that no program gains
+      // from what another leaves warm.
+      for (std::size_t j = 0; j < nombre; ++j) {
+        const std::size_t p = (k + j + static_cast<std::size_t>(t)) % nombre;
+        durees[p][k].push_back(lancerUneFois(programmes[p], dossiers[k], sorties[p].c_str()));
+      }
+    }
+  }
+  for (std::size_t p = 0; p < nombre; ++p) {
+    std::vector<double> totaux(static_cast<std::size_t>(tours), 0.0);
+    double sommeMinima = 0;
+    for (std::size_t k = 0; k < dossiers.size(); ++k) {
+      for (int t = 0; t < tours; ++t) {
+        totaux[static_cast<std::size_t>(t)] += durees[p][k][static_cast<std::size_t>(t)];
+      }
+      sommeMinima += *std::min_element(durees[p][k].begin(), durees[p][k].end());
+    }
+    std::printf("%.6f %.6f %.6f\n", *std::min_element(totaux.begin(), totaux.end()),
+                mediane(totaux), sommeMinima);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,6 +369,9 @@ int main(int argc, char** argv) {
   if (action == "memoire") {
     return mesurerMemoire(argc, argv);
   }
-  std::cerr << "usage: sonde lignes|chrono|demarrage|bonjour|memoire ...\n";
+  if (action == "lot") {
+    return mesurerLot(argc, argv);
+  }
+  std::cerr << "usage: sonde lignes|chrono|demarrage|bonjour|memoire|lot ...\n";
   return 2;
 }

@@ -20,7 +20,11 @@ std::int16_t versSigne16(std::int32_t valeur);
 
 // The six white-space bytes that separate the words of a source.
 inline bool estBlanc(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  // One test of a bit instead of six comparisons: every byte of a source
+  // goes through here.
+  constexpr std::uint64_t blancs = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') |
+                                   (1ull << '\r') | (1ull << '\v') | (1ull << '\f');
+  return c <= ' ' && ((blancs >> c) & 1u) != 0;
 }
 
 #endif

@@ -1,14 +1,50 @@
 #include "interactions.h"
 
 #include <iostream>
+#include <string_view>
+#include <utility>
 
 #include "avertissements.h"
 #include "conversion.h"
 #include "interpreteur.h"
 #include "memoire.h"
 #include "plateforme.h"
+#include "sortie.h"
 
 namespace {
+
+// The words that the cycle tells apart; any other is passed over.
+enum class Mnemonique { SET, STA, DUMP, LDA, ADD, STOP, PROG, AUTRE };
+
+// Decides an entry's word once, by its length and then its bytes, rather
+// than comparing it with each keyword in turn. Comparisons are exact.
+Mnemonique decider(std::string_view nom) {
+  if (nom.size() == 3) {
+    if (nom == "SET") {
+      return Mnemonique::SET;
+    }
+    if (nom == "STA") {
+      return Mnemonique::STA;
+    }
+    if (nom == "LDA") {
+      return Mnemonique::LDA;
+    }
+    if (nom == "ADD") {
+      return Mnemonique::ADD;
+    }
+  } else if (nom.size() == 4) {
+    if (nom == "DUMP") {
+      return Mnemonique::DUMP;
+    }
+    if (nom == "STOP") {
+      return Mnemonique::STOP;
+    }
+    if (nom == "PROG") {
+      return Mnemonique::PROG;
+    }
+  }
+  return Mnemonique::AUTRE;
+}
 
 // The last word that STA with this operand stores into, or -1: the view of
 // the machine marks it.
@@ -36,31 +72,46 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
   vue.IR = &interpreteur.retourneIR();
   const std::size_t size = instructions.size();
   for (std::size_t i = 0; i < size; ++i) {
-    const std::string temp = instructions[i].retournenom();
+    const std::string& temp = instructions[i].retournenom();
+    const Mnemonique mnemonique = decider(temp);
     if (!console.pause(vue) || !std::cout) {
       break;
     }
     vue.motStocke = -1;
-    if (temp != "PROG") {
+    if (mnemonique != Mnemonique::PROG) {
       const std::int32_t compteur =
           versSigne32(static_cast<std::uint32_t>(ORG) + static_cast<std::uint32_t>(i));
-      std::cout << "\n\nphase FETCH\nPC : " << compteur << "\nMAR <- " << compteur << '\n';
+      const TexteDecimal pc(compteur);
+      Ecriture(std::cout) << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue()
+                          << '\n';
       vue.compteurConnu = true;
       vue.compteur = compteur;
     }
-    if (temp == "SET") {
-      memoire = interpreteur.SET(memoire, instructions[i].retournearg());
-    } else if (temp == "STA") {
-      memoire = interpreteur.STA(memoire, instructions[i].retournearg(), directives);
-      vue.motStocke = dernierMotStocke(instructions[i].retournearg(), directives);
-    } else if (temp == "DUMP") {
-      memoire = interpreteur.DUMP(memoire, instructions[i].retournearg(), directives);
-    } else if (temp == "LDA") {
-      memoire = interpreteur.LDA(memoire, instructions[i].retournearg(), directives);
-    } else if (temp == "ADD") {
-      memoire = interpreteur.ADD(memoire, instructions[i].retournearg());
-    } else if (temp == "STOP") {
-      std::cout << "STOP => FINISHED !!!\n";
+    // The machine is moved into the operation and handed back: its words
+    // are not copied at every step.
+    switch (mnemonique) {
+      case Mnemonique::SET:
+        memoire = interpreteur.SET(std::move(memoire), instructions[i].retournearg());
+        break;
+      case Mnemonique::STA:
+        memoire = interpreteur.STA(std::move(memoire), instructions[i].retournearg(), directives);
+        vue.motStocke = dernierMotStocke(instructions[i].retournearg(), directives);
+        break;
+      case Mnemonique::DUMP:
+        memoire = interpreteur.DUMP(std::move(memoire), instructions[i].retournearg(), directives);
+        break;
+      case Mnemonique::LDA:
+        memoire = interpreteur.LDA(std::move(memoire), instructions[i].retournearg(), directives);
+        break;
+      case Mnemonique::ADD:
+        memoire = interpreteur.ADD(std::move(memoire), instructions[i].retournearg());
+        break;
+      case Mnemonique::STOP:
+        Ecriture(std::cout) << "STOP => FINISHED !!!\n";
+        break;
+      case Mnemonique::PROG:
+      case Mnemonique::AUTRE:
+        break;
     }
     if (i < lignes.size() && lignes[i].nom != 0) {
       for (const Avertissement& avertissement :

@@ -3,18 +3,19 @@
 #include <iostream>
 
 #include "conversion.h"
+#include "sortie.h"
 
-void Interpreteur::lectureMemoire(const std::string& mnemonique, const std::string& argument) {
-  std::cout << "Lecture Memoire\n";
-  std::cout << "MBR <- " << mnemonique << ' ' << argument << '\n';
+void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string& argument) {
+  Ecriture sortie(std::cout);
+  sortie << "Lecture Memoire\nMBR <- " << mnemonique << ' ' << argument << '\n';
   IR = argument;
-  std::cout << "IR <-  " << mnemonique << ' ' << IR << '\n';
+  sortie << "IR <-  " << mnemonique << ' ' << IR << '\n';
 }
 
 Memoire Interpreteur::SET(Memoire memoire, std::string argument) {
   lectureMemoire("SET", argument);
   memoire.D0 = versSigne16(convertisseurStringInt(argument));
-  std::cout << "D0 <-" << memoire.D0 << '\n';
+  Ecriture(std::cout) << "D0 <-" << memoire.D0 << '\n';
   return memoire;
 }
 
@@ -41,15 +42,16 @@ Memoire Interpreteur::DUMP(Memoire memoire, std::string argument,
   if (const auto* valeurs = directives.valeurs(argument)) {
     memoire.D0 = valeurs->back();
   }
-  std::cout << "MBR -> " << memoire.D0 << '\n';
+  Ecriture(std::cout) << "MBR -> " << memoire.D0 << '\n';
   return memoire;
 }
 
 Memoire Interpreteur::STA(Memoire memoire, std::string argument,
                           const TableDirectives& directives) {
   lectureMemoire("STA", argument);
-  std::cout << "EXECUTE : STA " << IR << '\n';
-  std::cout << "-------\n";
+  Ecriture sortie(std::cout);
+  sortie << "EXECUTE : STA " << IR << '\n';
+  sortie << "-------\n";
   // With no matching directive the address line shows 0. An address outside
   // memory stores nothing; the cycle warns about it once the step is shown.
   std::int16_t temp = 0;
@@ -61,9 +63,9 @@ Memoire Interpreteur::STA(Memoire memoire, std::string argument,
       }
     }
   }
-  std::cout << "IR<operand> : " << temp << '\n';
-  std::cout << "MAR <- " << memoire.D0 << '\n';
-  std::cout << "MBR <- D0\n";
+  sortie << "IR<operand> : " << temp << '\n';
+  sortie << "MAR <- " << memoire.D0 << '\n';
+  sortie << "MBR <- D0\n";
   return memoire;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lecture.h"
 #include "memoire.h"
@@ -34,7 +35,7 @@ class Interpreteur {
 
  private:
   // The four lines that open SET, LDA, STA and DUMP; sets IR.
-  void lectureMemoire(const std::string& mnemonique, const std::string& argument);
+  void lectureMemoire(std::string_view mnemonique, const std::string& argument);
 
   std::string IR;
 };

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "avertissements.h"
@@ -15,6 +16,9 @@
 #include "interactions.h"
 #include "plateforme.h"
 #include "sortie.h"
+
+// Keywords compare as views: no length to measure, no call per comparison.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -263,6 +267,14 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
     signaler(std::string(nomSource) + ": " + std::strerror(errno));
     return 1;
   }
+  // An entry takes at least four bytes of the source, so the table is made
+  // large enough at once instead of being copied as it grows; the pages it
+  // does not fill are never touched. Past a few million entries it grows.
+  const std::uintmax_t taille = std::filesystem::file_size(nomSource, ignore);
+  if (!ignore) {
+    instructions.reserve(
+        static_cast<std::size_t>(std::min<std::uintmax_t>(taille / 4 + 2, 1 << 22)));
+  }
   return lireFlux(lectureFile, std::move(constructeur), std::move(instructions));
 }
 
@@ -275,16 +287,17 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
     if (!std::cout || plateforme::arretDemande()) {
       return 0;
     }
-    std::cout << directive.retourneNom() << '\t' << directive.retourneInstruction() << '\t'
-              << directive.retourneAdresse() << '\n';
+    Ecriture(std::cout) << directive.retourneNom() << '\t' << directive.retourneInstruction()
+                        << '\t' << directive.retourneAdresse() << '\n';
   }
   std::cout << "\n\n";
   for (const Instruction& instruction : instructions) {
     if (!std::cout || plateforme::arretDemande()) {
       return 0;
     }
-    if (instruction.retournenom() != "STOP") {
-      std::cout << '\t' << instruction.retournenom() << '\t' << instruction.retournearg() << '\n';
+    if (instruction.retournenom() != "STOP"sv) {
+      Ecriture(std::cout) << '\t' << instruction.retournenom() << '\t' << instruction.retournearg()
+                          << '\n';
     }
   }
   // The tables are not used here again: the cycle takes them over whole.
@@ -382,7 +395,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   // The echo line shows at once, however long the rest of the source takes.
   std::cout.flush();
   do {
-    if (bufferuseless == "DIRECTIVES") {
+    if (bufferuseless == "DIRECTIVES"sv) {
       while (!fin) {
         LignesDirective lignes;
         if (!mots.lire(bufferNomRegistre)) {
@@ -394,7 +407,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
           return sansOrg();
         }
         lignes.instruction = mots.ligne();
-        if (bufferNomDirective != "ORG") {
+        if (bufferNomDirective != "ORG"sv) {
           if (!mots.lire(bufferAdresse)) {
             return sansOrg();
           }
@@ -432,7 +445,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       }
       bufferuseless = " ";
     }
-    if (bufferNomDirective == "ORG") {
+    if (bufferNomDirective == "ORG"sv) {
       std::cout << '\n';
       if (!mots.lire(nomInstruction)) {
         return echouer("ended after the ORG line, before the program header");
@@ -448,7 +461,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       }
       LignesInstruction lignes{mots.ligne(), 0, false};
       disposition.debut(lignes.nom);
-      if (nomInstruction == "STOP") {
+      if (nomInstruction == "STOP"sv) {
         sortie = true;
       }
       // STOP as the very last word is a complete source: its operand is
@@ -463,10 +476,13 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       } else if (!sortie || mots.erreur() != 0) {
         return sansStop(echapper(nomInstruction) + " has no operand");
       }
-      instructions.push_back(Instruction(nomInstruction, argument));
+      // The mnemonic moves into the table: the loop's test needs only
+      // `sortie` once it was STOP. The operand is copied, as the STOP entry
+      // that ends the source keeps the operand before it.
+      instructions.emplace_back(std::move(nomInstruction), argument);
       lignesInstructions.push_back(lignes);
     }
-  } while (nomInstruction != "STOP" && !sortie);
+  } while (nomInstruction != "STOP"sv && !sortie);
   signalerSource(std::nullopt, partout);
   return true;
 }

@@ -29,11 +29,11 @@ class Directive {
   Directive(std::string nomRegistre_temp, std::string nomDirective, std::string adresse_temp);
 
   // The symbol (word 1).
-  std::string retourneNom() const { return nomRegistre; }
+  const std::string& retourneNom() const { return nomRegistre; }
   // The number text (word 3).
-  std::string retourneAdresse() const { return adresse; }
+  const std::string& retourneAdresse() const { return adresse; }
   // The directive word (word 2).
-  std::string retourneInstruction() const { return instruction; }
+  const std::string& retourneInstruction() const { return instruction; }
 
  private:
   std::string nomRegistre;
@@ -47,9 +47,9 @@ class Instruction {
   Instruction(std::string nomTemp, std::string argumentTemp);
 
   // The mnemonic, or the header word.
-  std::string retournenom() const { return nom; }
+  const std::string& retournenom() const { return nom; }
   // The operand; one space for the header entry.
-  std::string retournearg() const { return argument; }
+  const std::string& retournearg() const { return argument; }
 
  private:
   std::string nom;

@@ -4,9 +4,7 @@
 
 #include "plateforme.h"
 
-Memoire::Memoire() : D0(0), accu(0) {
-  memoire.fill(0);
-}
+Memoire::Memoire() : memoire(TAILLE, 0), D0(0), accu(0) {}
 
 void Memoire::affichageMemoire() const {
   Console::processus().pause();

@@ -1,12 +1,15 @@
 // The state of the simulated machine: 1000 signed 16-bit words, the data
 // register D0 and the word accu. A plain value: copying it copies everything
-// and shares nothing. Whoever indexes `memoire` keeps the index in range.
+// and shares nothing. The words live on the heap, so that the machine can be
+// moved into an instruction and handed back without copying them; a
+// Memoire moved from holds no words until it is assigned again. Whoever
+// indexes `memoire` keeps the index in range.
 #ifndef SIMULATEUR_MEMOIRE_H
 #define SIMULATEUR_MEMOIRE_H
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Memoire {
  public:
@@ -20,7 +23,7 @@ class Memoire {
   // Waits for a key, clears the screen, then writes the 1000 words.
   void affichageMemoire() const;
 
-  std::array<std::int16_t, TAILLE> memoire;
+  std::vector<std::int16_t> memoire;
   std::int16_t D0;
   std::int16_t accu;
 };

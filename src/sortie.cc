@@ -13,9 +13,17 @@ Ecrivain ecrivainDescripteur(int descripteur) {
 }
 
 // overflow stores one byte after a flush, so the buffer holds at least one.
-TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capacite)
-    : ecrivain(std::move(ecrivain)), tampon(capacite > 0 ? capacite : 1) {
-  setp(tampon.data(), tampon.data() + tampon.size());
+TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
+    : ecrivain(std::move(ecrivain)), capacite(capaciteVoulue > 0 ? capaciteVoulue : 1) {
+  tampon.reset(new char[capacite]);
+  setp(tampon.get(), tampon.get() + capacite);
+}
+
+void TamponSortie::ajouterNombre(std::int32_t valeur) {
+  char texte[11];
+  char* const fin = texte + sizeof texte;
+  const char* debut = decimal(valeur, fin);
+  ajouter(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
 }
 
 TamponSortie::int_type TamponSortie::overflow(int_type c) {
@@ -42,7 +50,7 @@ std::streamsize TamponSortie::xsputn(const char* s, std::streamsize n) {
   if (!vider()) {
     return 0;
   }
-  if (longueur >= tampon.size()) {
+  if (longueur >= capacite) {
     return ecrire(s, longueur) ? n : 0;
   }
   std::memcpy(pptr(), s, longueur);
@@ -56,8 +64,8 @@ int TamponSortie::sync() {
 
 bool TamponSortie::vider() {
   const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
-  setp(tampon.data(), tampon.data() + tampon.size());
-  return ecrire(tampon.data(), n);
+  setp(tampon.get(), tampon.get() + capacite);
+  return ecrire(tampon.get(), n);
 }
 
 bool TamponSortie::ecrire(const char* octets, std::size_t n) {
@@ -68,6 +76,51 @@ bool TamponSortie::ecrire(const char* octets, std::size_t n) {
     erreurEcriture = ecrivain(octets, n);
   }
   return erreurEcriture == 0;
+}
+
+char* decimal(std::int32_t valeur, char* fin) {
+  // Two digits per division.
+  static const char paires[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // In unsigned arithmetic the magnitude of the smallest number fits too.
+  std::uint32_t reste = static_cast<std::uint32_t>(valeur);
+  if (valeur < 0) {
+    reste = 0u - reste;
+  }
+  char* debut = fin;
+  while (reste >= 100u) {
+    const std::uint32_t paire = reste % 100u;
+    reste /= 100u;
+    debut -= 2;
+    debut[0] = paires[2 * paire];
+    debut[1] = paires[2 * paire + 1];
+  }
+  if (reste >= 10u) {
+    debut -= 2;
+    debut[0] = paires[2 * reste];
+    debut[1] = paires[2 * reste + 1];
+  } else {
+    *--debut = static_cast<char>('0' + reste);
+  }
+  if (valeur < 0) {
+    *--debut = '-';
+  }
+  return debut;
+}
+
+void Ecriture::ecrireFlux(std::string_view texte) {
+  if (!actif || texte.empty()) {
+    return;
+  }
+  std::streambuf* const tampon = flux.rdbuf();
+  if (tampon == nullptr ||
+      tampon->sputn(texte.data(), static_cast<std::streamsize>(texte.size())) !=
+          static_cast<std::streamsize>(texte.size())) {
+    flux.setstate(std::ios_base::badbit);
+    actif = false;
+  }
 }
 
 SortieStandard::SortieStandard() : tampon(ecrivainDescripteur(1)) {

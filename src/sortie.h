@@ -3,6 +3,9 @@
 //
 // A TamponSortie hands its bytes, a whole buffer at a time, to a writer: the
 // platform's raw write of a descriptor for the program, anything for a test.
+// Text reaches it through a stream, or straight through ajouter and
+// ajouterNombre, which skip the stream's formatting; an Ecriture takes the
+// straight way whenever the stream's buffer is a TamponSortie.
 // SortieStandard puts its buffer behind std::cout for its own lifetime and
 // gives the old one back when destroyed. The buffer is flushed before every
 // wait for a key and before every diagnostic, so the screen is always up to
@@ -13,11 +16,15 @@
 #define SIMULATEUR_SORTIE_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <typeinfo>
 
 // Writes all the bytes it is given; gives 0, or the errno value of the failure.
 using Ecrivain = std::function<int(const char* octets, std::size_t n)>;
@@ -34,18 +41,134 @@ class TamponSortie : public std::streambuf {
   // The errno of the first write that failed; 0 while every write succeeded.
   int erreur() const { return erreurEcriture; }
 
+  // Appends the bytes as a stream's write would, without the stream.
+  void ajouter(std::string_view octets) {
+    const std::size_t n = octets.size();
+    if (n <= static_cast<std::size_t>(epptr() - pptr())) {
+      copier(pptr(), octets.data(), n);
+      pbump(static_cast<int>(n));
+    } else {
+      xsputn(octets.data(), static_cast<std::streamsize>(n));
+    }
+  }
+
+  // Appends `valeur` in plain signed decimal, as a stream writes it.
+  void ajouterNombre(std::int32_t valeur);
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* s, std::streamsize n) override;
   int sync() override;
 
  private:
+  // Most texts of a line are a few bytes long: they are copied without a
+  // call, in two copies of a fixed size that overlap. An empty text may
+  // point nowhere, which memcpy may not be given.
+  static void copier(char* vers, const char* depuis, std::size_t n) {
+    if (n > 16) {
+      std::memcpy(vers, depuis, n);
+    } else if (n >= 8) {
+      std::memcpy(vers, depuis, 8);
+      std::memcpy(vers + n - 8, depuis + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(vers, depuis, 4);
+      std::memcpy(vers + n - 4, depuis + n - 4, 4);
+    } else if (n > 0) {
+      vers[0] = depuis[0];
+      vers[n / 2] = depuis[n / 2];
+      vers[n - 1] = depuis[n - 1];
+    }
+  }
+
   bool vider();
   bool ecrire(const char* octets, std::size_t n);
 
   Ecrivain ecrivain;
-  std::vector<char> tampon;
+  // Left uninitialised: a short run touches only the first pages of it.
+  std::unique_ptr<char[]> tampon;
+  std::size_t capacite;
   int erreurEcriture = 0;
+};
+
+// The decimal text of `valeur`, written backwards so that it ends just
+// before `fin`: a minus sign when negative, no blank, no leading zero. Gives
+// where the text begins; the room before `fin` must hold 11 bytes.
+char* decimal(std::int32_t valeur, char* fin);
+
+// The decimal text of a number, made once to be written more than once.
+class TexteDecimal {
+ public:
+  explicit TexteDecimal(std::int32_t valeur) : debut(decimal(valeur, chiffres + sizeof chiffres)) {}
+  // The view points into this object.
+  TexteDecimal(const TexteDecimal&) = delete;
+  TexteDecimal& operator=(const TexteDecimal&) = delete;
+
+  std::string_view vue() const {
+    return std::string_view(debut, static_cast<std::size_t>(chiffres + sizeof chiffres - debut));
+  }
+
+ private:
+  char chiffres[11];
+  const char* debut;
+};
+
+// Writes text and numbers on a stream without its formatting, for the lines
+// of a run. Each piece goes into the stream's buffer at once, so the order
+// with the stream's other writes is kept whatever is written in between.
+// Numbers come out in plain signed decimal, as the stream writes them. As
+// with the stream's own insertions, nothing is written on a stream that has
+// failed, and a failed write marks the stream bad, at the latest when the
+// Ecriture ends.
+class Ecriture {
+ public:
+  explicit Ecriture(std::ostream& flux) : flux(flux), actif(flux.good()) {
+    std::streambuf* const tampon = flux.rdbuf();
+    // Only a buffer of exactly that type: a derived one may have its own way.
+    if (actif && tampon != nullptr && typeid(*tampon) == typeid(TamponSortie)) {
+      direct = static_cast<TamponSortie*>(tampon);
+    }
+  }
+  ~Ecriture() {
+    if (direct != nullptr && direct->erreur() != 0) {
+      flux.setstate(std::ios_base::badbit);
+    }
+  }
+  Ecriture(const Ecriture&) = delete;
+  Ecriture& operator=(const Ecriture&) = delete;
+
+  // Appends the bytes of `texte`.
+  Ecriture& operator<<(std::string_view texte) {
+    if (direct != nullptr) {
+      direct->ajouter(texte);
+    } else {
+      ecrireFlux(texte);
+    }
+    return *this;
+  }
+  // Appends one byte.
+  Ecriture& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  // Appends `valeur` in plain signed decimal.
+  Ecriture& operator<<(std::int32_t valeur) {
+    if (direct != nullptr) {
+      direct->ajouterNombre(valeur);
+    } else {
+      char texte[11];
+      char* const fin = texte + sizeof texte;
+      const char* debut = decimal(valeur, fin);
+      ecrireFlux(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
+    }
+    return *this;
+  }
+
+ private:
+  void ecrireFlux(std::string_view texte);
+
+  std::ostream& flux;
+  // The stream's buffer when it is a TamponSortie, written without the
+  // stream; null otherwise.
+  TamponSortie* direct = nullptr;
+  // False once the stream has failed: the rest is dropped.
+  bool actif;
 };
 
 class SortieStandard {

@@ -29,6 +29,22 @@ TEST(Memoire, UneCopieNePartageRien) {
   EXPECT_EQ(copie.memoire[6], 0);
 }
 
+TEST(Memoire, UneAffectationRemplaceToutEtNePartageRien) {
+  Memoire source;
+  source.memoire[999] = 4;
+  source.D0 = -1;
+  source.accu = 2;
+  Memoire cible;
+  cible.memoire[0] = 8;
+  cible = source;
+  cible.memoire[999] = 5;
+  EXPECT_EQ(source.memoire[999], 4);
+  EXPECT_EQ(cible.memoire[0], 0);
+  EXPECT_EQ(cible.memoire.size(), Memoire::TAILLE);
+  EXPECT_EQ(cible.D0, -1);
+  EXPECT_EQ(cible.accu, 2);
+}
+
 TEST(Memoire, AffichageDUneMemoireNeuve) {
   // Standard input reads as empty here, so the wait returns at once; the
   // screen is cleared only when standard output is a terminal.

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +120,200 @@ TEST(Tampon, LaPremiereErreurEstGardeeEtLaSuiteAbandonnee) {
   flux.flush();
   EXPECT_EQ(destination.appels, appels) << "a write after the failure";
   EXPECT_EQ(tampon.erreur(), ENOSPC);
+}
+
+TEST(Decimal, CommeLeFluxLEcrit) {
+  const std::int32_t valeurs[] = {0,
+                                  1,
+                                  -1,
+                                  9,
+                                  10,
+                                  -10,
+                                  99,
+                                  100,
+                                  32767,
+                                  -32768,
+                                  65535,
+                                  1000000000,
+                                  std::numeric_limits<std::int32_t>::max(),
+                                  std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::min() + 1};
+  for (const std::int32_t valeur : valeurs) {
+    char texte[11];
+    char* const fin = texte + sizeof texte;
+    const char* const debut = decimal(valeur, fin);
+    EXPECT_EQ(std::string(debut, static_cast<std::size_t>(fin - debut)), std::to_string(valeur));
+    EXPECT_EQ(TexteDecimal(valeur).vue(), std::to_string(valeur));
+  }
+}
+
+// A piece of a line: a text, one byte or a number.
+struct Morceau {
+  enum Genre { TEXTE, OCTET, NOMBRE };
+  Morceau(std::string t) : genre(TEXTE), texte(std::move(t)) {}
+  Morceau(char c) : genre(OCTET), octet(c) {}
+  Morceau(std::int32_t n) : genre(NOMBRE), nombre(n) {}
+
+  // Writes the piece on `sortie`, a stream or an Ecriture.
+  template <typename Sortie>
+  void ecrire(Sortie& sortie) const {
+    switch (genre) {
+      case TEXTE:
+        sortie << texte;
+        break;
+      case OCTET:
+        sortie << octet;
+        break;
+      case NOMBRE:
+        sortie << nombre;
+        break;
+    }
+  }
+
+  Genre genre;
+  std::string texte;
+  char octet = 0;
+  std::int32_t nombre = 0;
+};
+
+struct CasEcriture {
+  const char* nom;
+  std::size_t capacite;
+  std::vector<Morceau> morceaux;
+};
+
+void PrintTo(const CasEcriture& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+// What the stream's own insertions make of the pieces: the reference.
+std::string parLeFlux(const std::vector<Morceau>& morceaux) {
+  std::ostringstream flux;
+  for (const Morceau& morceau : morceaux) {
+    morceau.ecrire(flux);
+  }
+  return flux.str();
+}
+
+void ecrireMorceaux(Ecriture& ecriture, const std::vector<Morceau>& morceaux) {
+  for (const Morceau& morceau : morceaux) {
+    morceau.ecrire(ecriture);
+  }
+}
+
+class EcritureDirecte : public testing::TestWithParam<CasEcriture> {};
+
+// Straight into a TamponSortie, and through the stream of any other buffer,
+// the bytes are those of the stream's insertions, wherever the buffer ends.
+TEST_P(EcritureDirecte, MemesOctetsQueLeFlux) {
+  const CasEcriture& cas = GetParam();
+  const std::string attendu = parLeFlux(cas.morceaux);
+  FausseDestination destination;
+  {
+    TamponSortie tampon(destination.ecrivain(), cas.capacite);
+    std::ostream flux(&tampon);
+    {
+      Ecriture ecriture(flux);
+      ecrireMorceaux(ecriture, cas.morceaux);
+    }
+    flux.flush();
+    EXPECT_TRUE(flux.good());
+  }
+  EXPECT_EQ(destination.tout(), attendu);
+  for (const std::string& e : destination.ecritures) {
+    EXPECT_FALSE(e.empty()) << "an empty write";
+  }
+
+  std::ostringstream autreTampon;
+  {
+    Ecriture ecriture(autreTampon);
+    ecrireMorceaux(ecriture, cas.morceaux);
+  }
+  EXPECT_EQ(autreTampon.str(), attendu);
+}
+
+const std::int32_t plusPetit = std::numeric_limits<std::int32_t>::min();
+const std::int32_t plusGrand = std::numeric_limits<std::int32_t>::max();
+
+// Each count of digits, at both of its ends, and of either sign, each
+// number followed by a byte that shows where it ended.
+std::vector<Morceau> chaqueLongueur() {
+  std::vector<Morceau> morceaux;
+  std::int64_t puissance = 1;
+  for (int chiffres = 1; chiffres <= 10; ++chiffres) {
+    const std::int64_t plusGrandDeCetteLongueur =
+        std::min<std::int64_t>(puissance * 10 - 1, plusGrand);
+    for (const std::int64_t n : {puissance, plusGrandDeCetteLongueur}) {
+      morceaux.push_back(static_cast<std::int32_t>(n));
+      morceaux.push_back('|');
+      morceaux.push_back(static_cast<std::int32_t>(-n));
+      morceaux.push_back('|');
+    }
+    puissance *= 10;
+  }
+  morceaux.push_back(0);
+  return morceaux;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Morceaux, EcritureDirecte,
+    testing::Values(CasEcriture{"ligneDeTrace", 1 << 16, {std::string("PC : "), 101, '\n'}},
+                    CasEcriture{"extremes", 1 << 16, {plusPetit, ' ', plusGrand, ' ', 0, ' ', -1}},
+                    CasEcriture{
+                        "nombreAChevalSurLaFin", 8, {std::string("MAR <- "), plusPetit, '\n'}},
+                    CasEcriture{"nombresDansUnOctet", 1, {-32768, 32767, 'x', 10}},
+                    CasEcriture{"nombreQuiRemplitLeTampon", 11, {plusPetit, plusPetit}},
+                    CasEcriture{"chaqueLongueur", 1 << 16, chaqueLongueur()},
+                    CasEcriture{"chaqueLongueurPresDeLaFin", 13, chaqueLongueur()},
+                    CasEcriture{"texteAuDelaDuTampon", 4, {'a', std::string("bcdefghij"), 7}},
+                    CasEcriture{"texteVide", 4, {std::string(), std::string("ab"), std::string()}},
+                    CasEcriture{"symboleLong",
+                                1 << 16,
+                                {std::string("MBR <- LDA "), std::string(70000, 'L'), '\n', -5}}),
+    [](const testing::TestParamInfo<CasEcriture>& info) { return std::string(info.param.nom); });
+
+// The diagnostic of a step comes after the lines written before it, even
+// while the step's Ecriture is still open.
+TEST(EcritureDirecte, UnDiagnosticVientApresCeQuiEstDejaEcrit) {
+  FausseDestination destination;
+  TamponSortie sortie(destination.ecrivain());
+  TamponSortie erreur(destination.ecrivain());
+  std::streambuf* ancienneSortie = std::cout.rdbuf(&sortie);
+  std::streambuf* ancienneErreur = std::cerr.rdbuf(&erreur);
+  {
+    Ecriture ecriture(std::cout);
+    ecriture << "IR<operand> : " << 12 << '\n';
+    signaler("ici");
+    std::cout << "MAR <- ";
+    ecriture << 3 << '\n';
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  std::cout.rdbuf(ancienneSortie);
+  std::cerr.rdbuf(ancienneErreur);
+  EXPECT_EQ(destination.tout(), "IR<operand> : 12\nsimulateur: ici\nMAR <- 3\n");
+}
+
+TEST(EcritureDirecte, UnEchecRendLeFluxMauvaisEtUnFluxMauvaisNEcritRien) {
+  FausseDestination destination;
+  destination.echecAu = 1;
+  TamponSortie tampon(destination.ecrivain(), 4);
+  std::ostream flux(&tampon);
+  {
+    Ecriture ecriture(flux);
+    ecriture << "abcdefgh";
+  }
+  EXPECT_TRUE(flux.bad());
+  EXPECT_EQ(tampon.erreur(), ENOSPC);
+
+  std::ostringstream mauvais;
+  mauvais.setstate(std::ios_base::failbit);
+  {
+    Ecriture ecriture(mauvais);
+    ecriture << "abc" << 5 << 'd';
+  }
+  mauvais.clear();
+  EXPECT_EQ(mauvais.str(), "");
 }
 
 // A diagnostic comes after everything printed before it.
