@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <iostream>
+#include <string_view>
 
 #include "conversion.h"
 #include "memoire.h"
 #include "sortie.h"
+
+using namespace std::literals;
 
 namespace {
 
@@ -86,6 +89,10 @@ void verifierSet(const std::string& argument, std::size_t ligne,
                  std::vector<Avertissement>& avertissements) {
   const std::string_view reste = std::string_view(argument).substr(argument.empty() ? 0 : 1);
   if (!argument.empty() && argument[0] == '#') {
+    // Most steps are sound: their check makes no text.
+    if (defautNombre(reste, 16).empty()) {
+      return;
+    }
     const std::string avis = avisNombre(contexte("SET", argument), reste, 16);
     if (!avis.empty()) {
       avertissements.push_back({ligne, avis});
@@ -110,6 +117,9 @@ void verifierAdd(const std::string& argument, std::size_t ligne,
     avertissements.push_back({ligne, contexte("ADD", argument) +
                                          " adds 0: ADD takes a bare number; write ADD " +
                                          echapper(argument.substr(1))});
+    return;
+  }
+  if (defautNombre(argument, 16).empty()) {
     return;
   }
   const std::string avis = avisNombre(contexte("ADD", argument), argument, 16);
@@ -175,12 +185,16 @@ std::string defautNombre(std::string_view texte, int bits) {
     return "the number is missing";
   }
   const Decoupe decoupe = decouper(texte);
+  const bool suite = decoupe.longueurNombre < texte.size();
+  const bool dansLesBornes = decoupe.chiffres && tient(decoupe, bits);
+  // Every step of a run checks its number: a sound one costs no text.
+  if (decoupe.chiffres && !suite && dansLesBornes) {
+    return "";
+  }
   const std::string mot = echapper(texte);
   if (!decoupe.chiffres) {
     return mot + " is not a number";
   }
-  const bool suite = decoupe.longueurNombre < texte.size();
-  const bool dansLesBornes = tient(decoupe, bits);
   const std::string horsBornes = " does not fit in " + std::to_string(bits) + " bits";
   if (suite && !dansLesBornes) {
     return mot + " has text after its digits, and " +
@@ -262,24 +276,24 @@ std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
                                                const LignesInstruction& lignes,
                                                const TableDirectives& directives) {
   std::vector<Avertissement> avertissements;
-  const std::string nom = instruction.retournenom();
+  const std::string& nom = instruction.retournenom();
   if (lignes.enTete) {
-    if (nom != "PROG") {
+    if (nom != "PROG"sv) {
       avertissements.push_back({lignes.nom, avisEnTete(nom)});
     }
     return avertissements;
   }
-  const std::string argument = instruction.retournearg();
-  if (nom == "SET") {
+  const std::string& argument = instruction.retournearg();
+  if (nom == "SET"sv) {
     verifierSet(argument, lignes.argument, avertissements);
-  } else if (nom == "ADD") {
+  } else if (nom == "ADD"sv) {
     verifierAdd(argument, lignes.argument, avertissements);
-  } else if (nom == "LDA" || nom == "STA" || nom == "DUMP") {
+  } else if (nom == "LDA"sv || nom == "STA"sv || nom == "DUMP"sv) {
     verifierSymbole(nom, argument, lignes.argument, directives, avertissements);
-  } else if (nom == "PROG") {
+  } else if (nom == "PROG"sv) {
     avertissements.push_back(
         {lignes.nom, "PROG is the header word, not an instruction; this step does nothing"});
-  } else if (nom != "STOP") {
+  } else if (nom != "STOP"sv) {
     const std::string voisin = mnemoniqueVoisin(nom);
     avertissements.push_back(
         {lignes.nom,

@@ -321,6 +321,8 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   Disposition disposition;
   std::vector<Avertissement> avertissements;
   lignesInstructions.assign(instructions.size(), LignesInstruction{});
+  // One entry of lines per instruction, as large as the table was made.
+  lignesInstructions.reserve(instructions.capacity());
 
   // The warnings about the source, in the order of their lines, less the one
   // about the entry `remplacee`, which the diagnostic that follows says
@@ -468,10 +470,14 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       // never used.
       if (mots.lire(argument)) {
         lignes.argument = mots.ligne();
+        // The text is made only for an operand on a later line: most are not.
         disposition.fin(lignes.argument,
-                        echapper(nomInstruction) + " on line " + std::to_string(lignes.nom) +
-                            " takes its operand from line " + std::to_string(lignes.argument) +
-                            " (" + echapper(argument) + "); is an operand missing?",
+                        lignes.argument == lignes.nom
+                            ? std::string()
+                            : echapper(nomInstruction) + " on line " + std::to_string(lignes.nom) +
+                                  " takes its operand from line " +
+                                  std::to_string(lignes.argument) + " (" + echapper(argument) +
+                                  "); is an operand missing?",
                         instructions.size());
       } else if (!sortie || mots.erreur() != 0) {
         return sansStop(echapper(nomInstruction) + " has no operand");

@@ -55,6 +55,11 @@ bool estTubeFerme(int erreur);
 // True when standard output is a terminal or a console window.
 bool sortieEstTerminal();
 
+// True when standard output and standard error may be seen together: both
+// lead to one file or pipe, or either is a terminal, or it cannot be told.
+// A diagnostic must then come after the output written before it.
+bool sortiesVuesEnsemble();
+
 }  // namespace plateforme
 
 // What a wait may show of the machine as it stands after the last step:

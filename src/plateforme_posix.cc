@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -224,6 +225,18 @@ void terminerTubeFerme() {
 
 bool sortieEstTerminal() {
   return isatty(STDOUT_FILENO) == 1;
+}
+
+bool sortiesVuesEnsemble() {
+  struct stat sortie;
+  struct stat erreur;
+  if (fstat(STDOUT_FILENO, &sortie) != 0 || fstat(STDERR_FILENO, &erreur) != 0) {
+    return true;
+  }
+  if (isatty(STDOUT_FILENO) == 1 || isatty(STDERR_FILENO) == 1) {
+    return true;
+  }
+  return sortie.st_dev == erreur.st_dev && sortie.st_ino == erreur.st_ino;
 }
 
 }  // namespace plateforme

@@ -129,6 +129,11 @@ bool sortieEstTerminal() {
   return true;
 }
 
+// Both streams go to the one terminal of the page.
+bool sortiesVuesEnsemble() {
+  return true;
+}
+
 }  // namespace plateforme
 
 // The page keeps the keys; the console keeps nothing.

@@ -201,6 +201,22 @@ bool sortieEstTerminal() {
   return estConsole(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+bool sortiesVuesEnsemble() {
+  const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE erreur = GetStdHandle(STD_ERROR_HANDLE);
+  if (estConsole(sortie) || estConsole(erreur)) {
+    return true;
+  }
+  // Files only: a pipe or a device tells nothing of where it leads.
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  if (!GetFileInformationByHandle(sortie, &a) || !GetFileInformationByHandle(erreur, &b)) {
+    return true;
+  }
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 }  // namespace plateforme
 
 struct Console::Etat {

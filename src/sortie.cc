@@ -6,6 +6,13 @@
 
 #include "plateforme.h"
 
+namespace {
+
+// Whether a diagnostic may leave standard output in its buffer.
+bool diagnosticsSepares = false;
+
+}  // namespace
+
 Ecrivain ecrivainDescripteur(int descripteur) {
   return [descripteur](const char* octets, std::size_t n) {
     return plateforme::ecrire(descripteur, octets, n);
@@ -125,9 +132,13 @@ void Ecriture::ecrireFlux(std::string_view texte) {
 
 SortieStandard::SortieStandard() : tampon(ecrivainDescripteur(1)) {
   ancien = std::cout.rdbuf(&tampon);
+  // Many warnings in an unattended run must not cost one write each of
+  // standard output when the two streams are not read together.
+  diagnosticsAPart(!plateforme::sortiesVuesEnsemble());
 }
 
 SortieStandard::~SortieStandard() {
+  diagnosticsAPart(false);
   std::cout.flush();
   std::cout.rdbuf(ancien);
 }
@@ -145,8 +156,14 @@ int SortieStandard::terminer() {
   return 1;
 }
 
+void diagnosticsAPart(bool aPart) {
+  diagnosticsSepares = aPart;
+}
+
 void signaler(const std::string& message) {
-  std::cout.flush();
+  if (!diagnosticsSepares) {
+    std::cout.flush();
+  }
   // One write for the whole line, so that lines from elsewhere never cut
   // into it.
   const std::string ligne = "simulateur: " + message + '\n';

@@ -192,6 +192,11 @@ class SortieStandard {
 // flushing standard output so the two streams stay in order.
 void signaler(const std::string& message);
 
+// Says that standard error leads somewhere else than standard output, where
+// nobody sees both: a diagnostic then leaves standard output in its buffer.
+// SortieStandard sets it for its lifetime, from what the platform tells.
+void diagnosticsAPart(bool aPart);
+
 // `mot` made safe for a diagnostic line: bytes outside printable ASCII and
 // the backslash become \xNN escapes, and a long word is cut short.
 std::string echapper(std::string_view mot);

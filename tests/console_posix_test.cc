@@ -270,3 +270,67 @@ TEST_P(ArretPendantLAttente, ReveilleLAttenteSurTube) {
 INSTANTIATE_TEST_SUITE_P(Signaux, ArretPendantLAttente, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 }  // namespace
+
+namespace {
+
+// Where the two output streams lead, made in a child by `preparer`.
+struct CasSorties {
+  const char* nom;
+  bool (*preparer)();
+  bool vuesEnsemble;
+};
+
+void PrintTo(const CasSorties& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+bool ouvrirSur(int descripteur, const char* chemin) {
+  const int d = open(chemin, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  return d >= 0 && dup2(d, descripteur) >= 0;
+}
+
+class SortiesVuesEnsemble : public testing::TestWithParam<CasSorties> {};
+
+TEST_P(SortiesVuesEnsemble, SelonLaDestination) {
+  const CasSorties cas = GetParam();
+  EXPECT_EQ(sousDelai([cas] {
+              return cas.preparer() && plateforme::sortiesVuesEnsemble() == cas.vuesEnsemble;
+            }),
+            Issue::terminee);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, SortiesVuesEnsemble,
+    testing::Values(CasSorties{"unTube",
+                               [] {
+                                 int t[2];
+                                 return pipe(t) == 0 && dup2(t[1], 1) >= 0 && dup2(t[1], 2) >= 0;
+                               },
+                               true},
+                    CasSorties{"deuxTubes",
+                               [] {
+                                 int a[2];
+                                 int b[2];
+                                 return pipe(a) == 0 && pipe(b) == 0 && dup2(a[1], 1) >= 0 &&
+                                        dup2(b[1], 2) >= 0;
+                               },
+                               false},
+                    CasSorties{"unFichierOuvertDeuxFois",
+                               [] {
+                                 const std::string chemin =
+                                     "/tmp/sorties-" + std::to_string(getpid());
+                                 const bool ok =
+                                     ouvrirSur(1, chemin.c_str()) && ouvrirSur(2, chemin.c_str());
+                                 unlink(chemin.c_str());
+                                 return ok;
+                               },
+                               true},
+                    CasSorties{"erreurFermee",
+                               [] {
+                                 int t[2];
+                                 return pipe(t) == 0 && dup2(t[1], 1) >= 0 && close(2) == 0;
+                               },
+                               true}),
+    [](const testing::TestParamInfo<CasSorties>& info) { return std::string(info.param.nom); });
+
+}  // namespace
