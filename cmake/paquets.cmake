@@ -1,0 +1,68 @@
+# What `cmake --install` puts where, and the packages CPack makes of it: a
+# .tar.gz and a .deb on Linux, a .zip on Windows. The Windows archive is laid
+# out flat, for a student who unpacks it and runs the program from a console.
+if(WIN32)
+  set(dossier_programme .)
+  set(dossier_documents .)
+else()
+  set(dossier_programme ${CMAKE_INSTALL_BINDIR})
+  set(dossier_documents ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+install(TARGETS simulateur RUNTIME DESTINATION ${dossier_programme})
+install(FILES README.md DESTINATION ${dossier_documents})
+# The examples' sources only: the expected outputs beside some are the tests'.
+install(DIRECTORY examples/ DESTINATION ${dossier_documents}/examples
+  FILES_MATCHING PATTERN "New.asm")
+
+if(NOT WIN32)
+  # Debian wants the manual page and the changelog compressed, without a
+  # time stamp, so that two builds give the same bytes.
+  find_program(SIMULATEUR_GZIP gzip REQUIRED)
+  set(page_compressee ${CMAKE_CURRENT_BINARY_DIR}/simulateur.1.gz)
+  set(journal_compresse ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${page_compressee}
+    COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/man/simulateur.1 > ${page_compressee}
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/simulateur.1
+    COMMENT "Compressing the manual page")
+  add_custom_command(OUTPUT ${journal_compresse}
+    COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/paquets/changelog > ${journal_compresse}
+    DEPENDS ${PROJECT_SOURCE_DIR}/paquets/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(documents_compresses ALL DEPENDS ${page_compressee} ${journal_compresse})
+  install(FILES ${page_compressee} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${journal_compresse} paquets/copyright DESTINATION ${dossier_documents})
+  # The packaged program is linked statically on purpose.
+  install(FILES paquets/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME simulateur)
+endif()
+
+set(CPACK_PACKAGE_NAME simulateur)
+set(CPACK_PACKAGE_VENDOR "The simulateur developers")
+set(CPACK_PACKAGE_CONTACT "The simulateur developers <simulateur@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "step through a program on a small teaching computer")
+# Lines of at most 80 columns, as a Debian description wants them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A console simulator of a small teaching computer, with a memory of 1000\n"
+  "signed 16-bit words and one data register. A student writes a short\n"
+  "program in New.asm, which the simulator lists, then runs one step per key\n"
+  "press, showing the fetch phase and the execute phase of every instruction.")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquets)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR "TGZ;DEB")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The packaged program is linked statically: it depends on nothing.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+endif()
+include(CPack)
