@@ -33,7 +33,7 @@ ${CXX:-c++} -O2 -static "$travail/bonjour.cc" -o "$travail/bonjour"
 
 # Peak RSS in kB of one unattended run, as /usr/bin/time reports it.
 picMemoire() {
-  /usr/bin/time -v -o "$1/temps" sh -c 'cd "$1" && exec "$2" < /dev/null > /dev/null' \
+  /usr/bin/time -v -o "$1/temps" sh -c 'cd "$1" && exec "$2" < /dev/null > /dev/null 2>&1' \
     sh "$1" "$simulateur"
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$1/temps"
 }

@@ -86,7 +86,9 @@ int copierParLignes(const char* chemin) {
 }
 
 // Starts `commande` in `dossier` with the given descriptors as stdin and
-// stdout; -1 leaves a descriptor as it is.
+// stdout; -1 leaves a descriptor as it is. Standard error goes to /dev/null,
+// as warnings go to a file of their own in an unattended run: the generated
+// programs give one for each unknown mnemonic.
 pid_t lancer(const std::vector<char*>& commande, const char* dossier, int entree, int sortie,
              const std::vector<int>& aFermer) {
   const pid_t enfant = fork();
@@ -94,8 +96,10 @@ pid_t lancer(const std::vector<char*>& commande, const char* dossier, int entree
     mourir("fork");
   }
   if (enfant == 0) {
+    const int neant = open("/dev/null", O_WRONLY);
     if ((entree >= 0 && dup2(entree, STDIN_FILENO) < 0) ||
-        (sortie >= 0 && dup2(sortie, STDOUT_FILENO) < 0) || chdir(dossier) != 0) {
+        (sortie >= 0 && dup2(sortie, STDOUT_FILENO) < 0) || neant < 0 ||
+        dup2(neant, STDERR_FILENO) < 0 || chdir(dossier) != 0) {
       _exit(127);
     }
     for (const int d : aFermer) {

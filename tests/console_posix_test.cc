@@ -44,6 +44,24 @@ Issue sousDelai(const std::function<bool()>& etapes,
   return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Issue::terminee : Issue::echouee;
 }
 
+// The exit status of `enfant` once it has ended, or -1 when it was still
+// running after 5 s (it is then killed) or did not exit by itself.
+int finDansLesDelais(pid_t enfant) {
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  int etat = 0;
+  pid_t fini = 0;
+  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(2ms);
+  }
+  if (fini == 0) {
+    kill(enfant, SIGKILL);
+    waitpid(enfant, &etat, 0);
+    return -1;
+  }
+  return fini == enfant && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+}
+
 // Everything readable from `descripteur` right now.
 std::string disponible(int descripteur) {
   std::string lu;
@@ -103,18 +121,7 @@ TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
   int etat = 0;
   EXPECT_EQ(waitpid(enfant, &etat, WNOHANG), 0) << "the wait returned with nothing to read";
   ecrire("xy");
-  const auto limite = std::chrono::steady_clock::now() + 5s;
-  pid_t fini = 0;
-  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(2ms);
-  }
-  if (fini == 0) {
-    kill(enfant, SIGKILL);
-    waitpid(enfant, &etat, 0);
-    FAIL() << "the wait did not end when a byte came";
-  }
-  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+  EXPECT_EQ(finDansLesDelais(enfant), 0) << "the wait did not end well when a byte came";
   EXPECT_EQ(disponible(tube[0]), "y");
 }
 
@@ -252,19 +259,7 @@ TEST_P(ArretPendantLAttente, ReveilleLAttenteSurTube) {
   }
   std::this_thread::sleep_for(200ms);
   kill(enfant, numero);
-  const auto limite = std::chrono::steady_clock::now() + 5s;
-  int etat = 0;
-  pid_t fini = 0;
-  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(2ms);
-  }
-  if (fini == 0) {
-    kill(enfant, SIGKILL);
-    waitpid(enfant, &etat, 0);
-    FAIL() << "the signal did not end the wait";
-  }
-  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+  EXPECT_EQ(finDansLesDelais(enfant), 0) << "the signal did not end the wait as it should";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signaux, ArretPendantLAttente, testing::Values(SIGINT, SIGTERM, SIGHUP));
