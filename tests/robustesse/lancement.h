@@ -42,17 +42,7 @@ struct Lancement {
 Lancement lancer(const std::string& source, const Consignes& consignes = {});
 
 // Memory bounds mean nothing when the program carries a sanitizer's shadow
-// memory and quarantine.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoireMesurable = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool memoireMesurable = false;
-#else
-constexpr bool memoireMesurable = true;
-#endif
-#else
-constexpr bool memoireMesurable = true;
-#endif
+// memory and quarantine; the build says whether it does.
+constexpr bool memoireMesurable = SIMULATEUR_MEMOIRE_MESURABLE;
 
 #endif
