@@ -2,13 +2,10 @@
 
 #include <cstdint>
 #include <iostream>
-#include <string_view>
 
 #include "conversion.h"
 #include "memoire.h"
 #include "sortie.h"
-
-using namespace std::literals;
 
 namespace {
 
@@ -146,7 +143,7 @@ void verifierSymbole(const std::string& nom, const std::string& argument, std::s
     return;
   }
   for (const std::int16_t adresse : *valeurs) {
-    if (adresse < 0 || static_cast<std::size_t>(adresse) >= Memoire::TAILLE) {
+    if (!Memoire::contient(adresse)) {
       avertissements.push_back({ligne, contexte(nom, argument) + ": address " +
                                            std::to_string(adresse) + " is outside memory (0 to " +
                                            std::to_string(Memoire::TAILLE - 1) +
@@ -261,7 +258,7 @@ bool presqueEgal(std::string_view mot, std::string_view modele) {
 std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirectives& directives) {
   std::optional<std::size_t> uneLettre;
   for (std::size_t i = 0; i < directives.taille(); ++i) {
-    const std::string symbole = directives[i].retourneNom();
+    const std::string& symbole = directives[i].retourneNom();
     if (differeParCasse(nom, symbole)) {
       return i;
     }
@@ -273,33 +270,45 @@ std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirect
 }
 
 std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
+                                               Mnemonique mnemonique,
                                                const LignesInstruction& lignes,
                                                const TableDirectives& directives) {
   std::vector<Avertissement> avertissements;
   const std::string& nom = instruction.retournenom();
   if (lignes.enTete) {
-    if (nom != "PROG"sv) {
+    if (mnemonique != Mnemonique::PROG) {
       avertissements.push_back({lignes.nom, avisEnTete(nom)});
     }
     return avertissements;
   }
   const std::string& argument = instruction.retournearg();
-  if (nom == "SET"sv) {
-    verifierSet(argument, lignes.argument, avertissements);
-  } else if (nom == "ADD"sv) {
-    verifierAdd(argument, lignes.argument, avertissements);
-  } else if (nom == "LDA"sv || nom == "STA"sv || nom == "DUMP"sv) {
-    verifierSymbole(nom, argument, lignes.argument, directives, avertissements);
-  } else if (nom == "PROG"sv) {
-    avertissements.push_back(
-        {lignes.nom, "PROG is the header word, not an instruction; this step does nothing"});
-  } else if (nom != "STOP"sv) {
-    const std::string voisin = mnemoniqueVoisin(nom);
-    avertissements.push_back(
-        {lignes.nom,
-         voisin.empty() ? echapper(nom) + " is not an instruction; this step does nothing"
-                        : echapper(nom) +
-                              " is not an instruction (mnemonics are upper case: " + voisin + ")"});
+  switch (mnemonique) {
+    case Mnemonique::SET:
+      verifierSet(argument, lignes.argument, avertissements);
+      break;
+    case Mnemonique::ADD:
+      verifierAdd(argument, lignes.argument, avertissements);
+      break;
+    case Mnemonique::LDA:
+    case Mnemonique::STA:
+    case Mnemonique::DUMP:
+      verifierSymbole(nom, argument, lignes.argument, directives, avertissements);
+      break;
+    case Mnemonique::PROG:
+      avertissements.push_back(
+          {lignes.nom, "PROG is the header word, not an instruction; this step does nothing"});
+      break;
+    case Mnemonique::STOP:
+      break;
+    case Mnemonique::AUTRE: {
+      const std::string voisin = mnemoniqueVoisin(nom);
+      avertissements.push_back(
+          {lignes.nom, voisin.empty()
+                           ? echapper(nom) + " is not an instruction; this step does nothing"
+                           : echapper(nom) + " is not an instruction (mnemonics are upper case: " +
+                                 voisin + ")"});
+      break;
+    }
   }
   return avertissements;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interpreteur.h"
 #include "lecture.h"
 
 struct Avertissement {
@@ -61,8 +62,9 @@ bool presqueEgal(std::string_view mot, std::string_view modele);
 std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirectives& directives);
 
 // The warnings of one step of the cycle, in the order they are written after
-// the step's own lines.
+// the step's own lines; `mnemonique` is what the entry's word names.
 std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
+                                               Mnemonique mnemonique,
                                                const LignesInstruction& lignes,
                                                const TableDirectives& directives);
 

@@ -1,7 +1,6 @@
 #include "interactions.h"
 
 #include <iostream>
-#include <string_view>
 #include <utility>
 
 #include "avertissements.h"
@@ -13,46 +12,13 @@
 
 namespace {
 
-// The words that the cycle tells apart; any other is passed over.
-enum class Mnemonique { SET, STA, DUMP, LDA, ADD, STOP, PROG, AUTRE };
-
-// Decides an entry's word once, by its length and then its bytes, rather
-// than comparing it with each keyword in turn. Comparisons are exact.
-Mnemonique decider(std::string_view nom) {
-  if (nom.size() == 3) {
-    if (nom == "SET") {
-      return Mnemonique::SET;
-    }
-    if (nom == "STA") {
-      return Mnemonique::STA;
-    }
-    if (nom == "LDA") {
-      return Mnemonique::LDA;
-    }
-    if (nom == "ADD") {
-      return Mnemonique::ADD;
-    }
-  } else if (nom.size() == 4) {
-    if (nom == "DUMP") {
-      return Mnemonique::DUMP;
-    }
-    if (nom == "STOP") {
-      return Mnemonique::STOP;
-    }
-    if (nom == "PROG") {
-      return Mnemonique::PROG;
-    }
-  }
-  return Mnemonique::AUTRE;
-}
-
 // The last word that STA with this operand stores into, or -1: the view of
 // the machine marks it.
 std::int32_t dernierMotStocke(const std::string& argument, const TableDirectives& directives) {
   std::int32_t mot = -1;
   if (const auto* valeurs = directives.valeurs(argument)) {
     for (const std::int16_t adresse : *valeurs) {
-      if (adresse >= 0 && static_cast<std::size_t>(adresse) < Memoire::TAILLE) {
+      if (Memoire::contient(adresse)) {
         mot = adresse;
       }
     }
@@ -73,7 +39,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
   const std::size_t size = instructions.size();
   for (std::size_t i = 0; i < size; ++i) {
     const std::string& temp = instructions[i].retournenom();
-    const Mnemonique mnemonique = decider(temp);
+    const Mnemonique mnemonique = reconnaitre(temp);
     if (!console.pause(vue) || !std::cout) {
       break;
     }
@@ -115,7 +81,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     }
     if (i < lignes.size() && lignes[i].nom != 0) {
       for (const Avertissement& avertissement :
-           avertissementsEtape(instructions[i], lignes[i], directives)) {
+           avertissementsEtape(instructions[i], mnemonique, lignes[i], directives)) {
         avertir(avertissement);
       }
     }

@@ -5,6 +5,36 @@
 #include "conversion.h"
 #include "sortie.h"
 
+// By its length and then its bytes, rather than comparing it with each
+// keyword in turn.
+Mnemonique reconnaitre(std::string_view nom) {
+  if (nom.size() == 3) {
+    if (nom == "SET") {
+      return Mnemonique::SET;
+    }
+    if (nom == "STA") {
+      return Mnemonique::STA;
+    }
+    if (nom == "LDA") {
+      return Mnemonique::LDA;
+    }
+    if (nom == "ADD") {
+      return Mnemonique::ADD;
+    }
+  } else if (nom.size() == 4) {
+    if (nom == "DUMP") {
+      return Mnemonique::DUMP;
+    }
+    if (nom == "STOP") {
+      return Mnemonique::STOP;
+    }
+    if (nom == "PROG") {
+      return Mnemonique::PROG;
+    }
+  }
+  return Mnemonique::AUTRE;
+}
+
 void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string& argument) {
   Ecriture sortie(std::cout);
   sortie << "Lecture Memoire\nMBR <- " << mnemonique << ' ' << argument << '\n';
@@ -58,7 +88,7 @@ Memoire Interpreteur::STA(Memoire memoire, std::string argument,
   if (const auto* valeurs = directives.valeurs(argument)) {
     for (const std::int16_t adresse : *valeurs) {
       temp = adresse;
-      if (adresse >= 0 && static_cast<std::size_t>(adresse) < Memoire::TAILLE) {
+      if (Memoire::contient(adresse)) {
         memoire.memoire[static_cast<std::size_t>(adresse)] = memoire.D0;
       }
     }

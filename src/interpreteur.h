@@ -12,6 +12,13 @@
 #include "lecture.h"
 #include "memoire.h"
 
+// The words of an entry that the cycle tells apart; any other is passed over.
+enum class Mnemonique { SET, STA, DUMP, LDA, ADD, STOP, PROG, AUTRE };
+
+// The word `nom` names, by exact comparison. The cycle decides each entry's
+// word once, and its warnings use the same decision.
+Mnemonique reconnaitre(std::string_view nom);
+
 class Interpreteur {
  public:
   // Loads the operand, less its first character, into D0.

@@ -189,7 +189,6 @@ struct Explication {
 // one shows in the table: the last entry that took the word STOP as its
 // operand (from a later line first), else the last mnemonic that comes near
 // STOP.
-
 std::optional<Explication> stopManque(const std::vector<Instruction>& instructions,
                                       const std::vector<LignesInstruction>& lignes) {
   const std::string suite = ", so the source ended before its STOP instruction";
@@ -207,7 +206,7 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
     }
   }
   for (std::size_t i = lignes.size(); i-- > 0;) {
-    const std::string nom = instructions[i].retournenom();
+    const std::string& nom = instructions[i].retournenom();
     if (presqueEgal(nom, "STOP")) {
       const char* casse = differeParCasse(nom, "STOP") ? " (mnemonics are upper case)" : "";
       return Explication{{lignes[i].nom, echapper(nom) + " is not STOP" + casse + suite}, i};
@@ -220,7 +219,7 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
 // found its ORG line.
 std::optional<Avertissement> orgManque(const TableDirectives& directives) {
   for (std::size_t i = 0; i < directives.taille(); ++i) {
-    const std::string mot = directives[i].retourneInstruction();
+    const std::string& mot = directives[i].retourneInstruction();
     if (presqueEgal(mot, "ORG")) {
       const char* casse = differeParCasse(mot, "ORG") ? " (keywords are upper case)" : "";
       return Avertissement{directives.lignes(i).instruction,

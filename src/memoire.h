@@ -23,6 +23,11 @@ class Memoire {
   // Waits for a key, clears the screen, then writes the 1000 words.
   void affichageMemoire() const;
 
+  // True when `adresse` names one of the words.
+  static bool contient(std::int32_t adresse) {
+    return adresse >= 0 && static_cast<std::size_t>(adresse) < TAILLE;
+  }
+
   std::vector<std::int16_t> memoire;
   std::int16_t D0;
   std::int16_t accu;

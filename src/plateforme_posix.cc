@@ -41,18 +41,10 @@ int descripteurInvite = -1;
 struct termios modeOrigine;
 struct termios modeAttente;
 
-void ecrireTout(int descripteur, const char* texte, std::size_t n) {
-  while (n > 0) {
-    const ssize_t ecrits = ::write(descripteur, texte, n);
-    if (ecrits < 0 && errno == EINTR) {
-      continue;
-    }
-    if (ecrits <= 0) {
-      return;
-    }
-    texte += ecrits;
-    n -= static_cast<std::size_t>(ecrits);
-  }
+// Writes the prompt or its erasure on the terminal, as the program writes
+// its output; a terminal that takes nothing only misses the prompt.
+void ecrireInvite(int descripteur, const char* texte, std::size_t n) {
+  static_cast<void>(plateforme::ecrire(descripteur, texte, n));
 }
 
 void surArret(int numero) {
@@ -80,7 +72,7 @@ void installer(int numero, void (*action)(int), int options) {
 void quitterAttente() {
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
-    ecrireTout(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
+    ecrireInvite(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
   }
 }
 
@@ -106,7 +98,7 @@ void surSuspension(int) {
   installer(SIGTSTP, surSuspension, SA_RESTART);
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
-    ecrireTout(descripteurInvite, invitePause, sizeof invitePause - 1);
+    ecrireInvite(descripteurInvite, invitePause, sizeof invitePause - 1);
   }
   errno = errnoSauve;
 }
@@ -380,14 +372,14 @@ void Console::Etat::entrerAttente(const struct termios& mode) {
   // The mode comes first: a key pressed as soon as the prompt shows must
   // not be echoed.
   tcsetattr(entree, TCSANOW, &modeAttente);
-  ecrireTout(invite, invitePause, sizeof invitePause - 1);
+  ecrireInvite(invite, invitePause, sizeof invitePause - 1);
 }
 
 void Console::Etat::sortirAttente() {
   SansSuspension sansSuspension;
   tcsetattr(entree, TCSANOW, &modeOrigine);
   attenteEnCours = 0;
-  ecrireTout(invite, effacementLigne, sizeof effacementLigne - 1);
+  ecrireInvite(invite, effacementLigne, sizeof effacementLigne - 1);
 }
 
 // Reads until the reserve starts with a whole key, waiting as long as it

@@ -27,10 +27,7 @@ TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
 }
 
 void TamponSortie::ajouterNombre(std::int32_t valeur) {
-  char texte[11];
-  char* const fin = texte + sizeof texte;
-  const char* debut = decimal(valeur, fin);
-  ajouter(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
+  ajouter(TexteDecimal(valeur).vue());
 }
 
 TamponSortie::int_type TamponSortie::overflow(int_type c) {

@@ -8,7 +8,8 @@
 // straight way whenever the stream's buffer is a TamponSortie.
 // SortieStandard puts its buffer behind std::cout for its own lifetime and
 // gives the old one back when destroyed. The buffer is flushed before every
-// wait for a key and before every diagnostic, so the screen is always up to
+// wait for a key and before every diagnostic that may be read together with
+// standard output (see diagnosticsAPart), so the screen is always up to
 // date when the user is asked for something; an unattended run writes in
 // large blocks. The first write that fails is remembered, and every later
 // write is dropped.
@@ -152,10 +153,7 @@ class Ecriture {
     if (direct != nullptr) {
       direct->ajouterNombre(valeur);
     } else {
-      char texte[11];
-      char* const fin = texte + sizeof texte;
-      const char* debut = decimal(valeur, fin);
-      ecrireFlux(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
+      ecrireFlux(TexteDecimal(valeur).vue());
     }
     return *this;
   }
@@ -189,7 +187,8 @@ class SortieStandard {
 };
 
 // Writes "simulateur: " and `message` as one line on standard error, after
-// flushing standard output so the two streams stay in order.
+// flushing standard output so the two streams stay in order, unless
+// diagnosticsAPart says that nobody reads them together.
 void signaler(const std::string& message);
 
 // Says that standard error leads somewhere else than standard output, where

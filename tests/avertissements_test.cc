@@ -114,8 +114,8 @@ class Etape : public testing::Test {
 
   std::vector<Avertissement> etape(const std::string& nom, const std::string& argument,
                                    bool enTete = false) {
-    return avertissementsEtape(Instruction(nom, argument), LignesInstruction{20, 21, enTete},
-                               directives);
+    return avertissementsEtape(Instruction(nom, argument), reconnaitre(nom),
+                               LignesInstruction{20, 21, enTete}, directives);
   }
 
   TableDirectives directives;
