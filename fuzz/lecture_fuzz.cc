@@ -1,12 +1,12 @@
 // Runs the whole program on any bytes taken as the source: the reader, the
 // listing and the unattended run, with both output streams going through
-// the program's own output buffer to a writer that drops every byte.
+// the program's own output buffer or straight to a writer that drops every
+// byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,21 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   // flush, text longer than the buffer) is taken all the time.
   const std::size_t capacite = taille % 2 == 0 ? 1 << 16 : 1 + taille % 61;
   TamponSortie sortie(neant, capacite);
-  TamponSortie erreur(neant, capacite);
-  std::streambuf* ancienneSortie = std::cout.rdbuf(&sortie);
-  std::streambuf* ancienneErreur = std::cerr.rdbuf(&erreur);
+  TamponSortie* const ancienneSortie = detournerSortie(&sortie);
+  Ecrivain ancienneErreur = detournerErreur(neant);
 
-  std::istringstream source(std::string(reinterpret_cast<const char*>(donnees), taille));
   Lecture lecteur;
-  const int statut = lecteur.lireFlux(source, TableDirectives(), std::vector<Instruction>());
+  const int statut =
+      lecteur.lireFlux(sourceTexte(std::string(reinterpret_cast<const char*>(donnees), taille)),
+                       TableDirectives(), std::vector<Instruction>());
 
-  std::cout.flush();
-  std::cerr.flush();
-  const bool sortieIntacte = static_cast<bool>(std::cout) && sortie.erreur() == 0;
-  std::cout.rdbuf(ancienneSortie);
-  std::cerr.rdbuf(ancienneErreur);
-  std::cout.clear();
-  std::cerr.clear();
+  const bool sortieIntacte = sortie.vider() && sortie.erreur() == 0;
+  detournerSortie(ancienneSortie);
+  detournerErreur(std::move(ancienneErreur));
   // Those writes never fail, and the status is 0 or 1 by contract.
   if ((statut != 0 && statut != 1) || !sortieIntacte) {
     std::abort();

@@ -1,7 +1,6 @@
 #include "avertissements.h"
 
 #include <cstdint>
-#include <iostream>
 
 #include "conversion.h"
 #include "memoire.h"
@@ -171,7 +170,7 @@ std::string avisEnTete(const std::string& nom) {
 }  // namespace
 
 void avertir(const Avertissement& avertissement) {
-  if (!std::cout) {
+  if (!sortieStandard().bon()) {
     return;
   }
   signaler("New.asm:" + std::to_string(avertissement.ligne) + ": warning: " + avertissement.texte);

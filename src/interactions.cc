@@ -1,6 +1,5 @@
 #include "interactions.h"
 
-#include <iostream>
 #include <utility>
 
 #include "avertissements.h"
@@ -40,7 +39,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
   for (std::size_t i = 0; i < size; ++i) {
     const std::string& temp = instructions[i].retournenom();
     const Mnemonique mnemonique = reconnaitre(temp);
-    if (!console.pause(vue) || !std::cout) {
+    if (!console.pause(vue) || !sortieStandard().bon()) {
       break;
     }
     vue.motStocke = -1;
@@ -48,8 +47,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       const std::int32_t compteur =
           versSigne32(static_cast<std::uint32_t>(ORG) + static_cast<std::uint32_t>(i));
       const TexteDecimal pc(compteur);
-      Ecriture(std::cout) << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue()
-                          << '\n';
+      sortieStandard() << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue() << '\n';
       vue.compteurConnu = true;
       vue.compteur = compteur;
     }
@@ -73,7 +71,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
         memoire = interpreteur.ADD(std::move(memoire), instructions[i].retournearg());
         break;
       case Mnemonique::STOP:
-        Ecriture(std::cout) << "STOP => FINISHED !!!\n";
+        sortieStandard() << "STOP => FINISHED !!!\n";
         break;
       case Mnemonique::PROG:
       case Mnemonique::AUTRE:

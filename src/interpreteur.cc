@@ -1,7 +1,5 @@
 #include "interpreteur.h"
 
-#include <iostream>
-
 #include "conversion.h"
 #include "sortie.h"
 
@@ -36,7 +34,7 @@ Mnemonique reconnaitre(std::string_view nom) {
 }
 
 void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string& argument) {
-  Ecriture sortie(std::cout);
+  TamponSortie& sortie = sortieStandard();
   sortie << "Lecture Memoire\nMBR <- " << mnemonique << ' ' << argument << '\n';
   IR = argument;
   sortie << "IR <-  " << mnemonique << ' ' << IR << '\n';
@@ -45,7 +43,7 @@ void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string
 Memoire Interpreteur::SET(Memoire memoire, std::string argument) {
   lectureMemoire("SET", argument);
   memoire.D0 = versSigne16(convertisseurStringInt(argument));
-  Ecriture(std::cout) << "D0 <-" << memoire.D0 << '\n';
+  sortieStandard() << "D0 <-" << memoire.D0 << '\n';
   return memoire;
 }
 
@@ -72,14 +70,14 @@ Memoire Interpreteur::DUMP(Memoire memoire, std::string argument,
   if (const auto* valeurs = directives.valeurs(argument)) {
     memoire.D0 = valeurs->back();
   }
-  Ecriture(std::cout) << "MBR -> " << memoire.D0 << '\n';
+  sortieStandard() << "MBR -> " << memoire.D0 << '\n';
   return memoire;
 }
 
 Memoire Interpreteur::STA(Memoire memoire, std::string argument,
                           const TableDirectives& directives) {
   lectureMemoire("STA", argument);
-  Ecriture sortie(std::cout);
+  TamponSortie& sortie = sortieStandard();
   sortie << "EXECUTE : STA " << IR << '\n';
   sortie << "-------\n";
   // With no matching directive the address line shows 0. An address outside

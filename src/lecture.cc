@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -28,7 +28,7 @@ const char* const nomSource = "New.asm";
 // stands on, for the diagnostics.
 class LecteurMots {
  public:
-  explicit LecteurMots(std::istream& source) : source(source) {}
+  explicit LecteurMots(const LectureOctets& source) : source(source) {}
 
   // Reads the next word into `mot`; at the end of the input returns false
   // and leaves `mot` as it was.
@@ -87,20 +87,20 @@ class LecteurMots {
   }
 
   bool remplir() {
-    if (!source.good()) {
+    if (fini) {
       return false;
     }
-    errno = 0;
-    source.read(tampon, sizeof tampon);
-    if (source.bad()) {
-      erreurLecture = errno != 0 ? errno : EIO;
-    }
-    remplis = static_cast<std::size_t>(source.gcount());
+    int erreur = 0;
+    remplis = source(tampon, sizeof tampon, erreur);
     debut = 0;
+    if (erreur != 0 || remplis == 0) {
+      erreurLecture = erreur;
+      fini = true;
+    }
     return remplis > 0;
   }
 
-  std::istream& source;
+  const LectureOctets& source;
   char tampon[1 << 16];
   std::size_t debut = 0;
   std::size_t remplis = 0;
@@ -109,6 +109,8 @@ class LecteurMots {
   std::size_t ligneDernierMot = 0;
   bool motLu = false;
   int erreurLecture = 0;
+  // The source ended or failed: it is not read again.
+  bool fini = false;
 };
 
 // Spots a line of the format (the three words of a directive line, the two
@@ -232,6 +234,16 @@ std::optional<Avertissement> orgManque(const TableDirectives& directives) {
 
 }  // namespace
 
+LectureOctets sourceTexte(std::string texte) {
+  return
+      [texte = std::move(texte), lus = std::size_t{0}](char* octets, std::size_t n, int&) mutable {
+        const std::size_t pris = std::min(n, texte.size() - lus);
+        texte.copy(octets, pris, lus);
+        lus += pris;
+        return pris;
+      };
+}
+
 Directive::Directive(std::string nomRegistre_temp, std::string nomDirective,
                      std::string adresse_temp)
     : nomRegistre(std::move(nomRegistre_temp)),
@@ -254,49 +266,59 @@ const std::vector<std::int16_t>* TableDirectives::valeurs(const std::string& nom
 }
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
-  // Some systems open a folder and fail on the first read, others refuse to
-  // open it: the diagnostic is the same everywhere.
-  std::error_code ignore;
-  if (std::filesystem::is_directory(nomSource, ignore)) {
-    signaler(std::string(nomSource) + ": " + std::strerror(EISDIR));
-    return 1;
-  }
-  std::ifstream lectureFile(nomSource, std::ios::binary);
-  if (!lectureFile.is_open()) {
-    signaler(std::string(nomSource) + ": " + std::strerror(errno));
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(std::fopen(nomSource, "rb"),
+                                                                &std::fclose);
+  if (!fichier) {
+    const int erreur = errno;
+    // Some systems refuse to open a folder, others open it and fail on the
+    // first read: the diagnostic is the same everywhere.
+    std::error_code ignore;
+    const bool dossier = std::filesystem::is_directory(nomSource, ignore);
+    signaler(std::string(nomSource) + ": " + std::strerror(dossier ? EISDIR : erreur));
     return 1;
   }
   // An entry takes at least four bytes of the source, so the table is made
   // large enough at once instead of being copied as it grows; the pages it
   // does not fill are never touched. Past a few million entries it grows.
-  const std::uintmax_t taille = std::filesystem::file_size(nomSource, ignore);
-  if (!ignore) {
-    instructions.reserve(
-        static_cast<std::size_t>(std::min<std::uintmax_t>(taille / 4 + 2, 1 << 22)));
+  if (std::fseek(fichier.get(), 0, SEEK_END) == 0) {
+    const long taille = std::ftell(fichier.get());
+    if (taille >= 0) {
+      instructions.reserve(static_cast<std::size_t>(
+          std::min<unsigned long>(static_cast<unsigned long>(taille) / 4 + 2, 1ul << 22)));
+    }
   }
-  return lireFlux(lectureFile, std::move(constructeur), std::move(instructions));
+  std::rewind(fichier.get());
+  const LectureOctets source = [&fichier](char* octets, std::size_t n, int& erreur) {
+    errno = 0;
+    const std::size_t lus = std::fread(octets, 1, n, fichier.get());
+    if (lus < n && std::ferror(fichier.get())) {
+      erreur = errno != 0 ? errno : EIO;
+    }
+    return lus;
+  };
+  return lireFlux(source, std::move(constructeur), std::move(instructions));
 }
 
-int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
+int Lecture::lireFlux(const LectureOctets& source, TableDirectives constructeur,
                       std::vector<Instruction> instructions) {
   if (!charger(source, constructeur, instructions)) {
     return 1;
   }
   for (const Directive& directive : constructeur) {
-    if (!std::cout || plateforme::arretDemande()) {
+    if (!sortieStandard().bon() || plateforme::arretDemande()) {
       return 0;
     }
-    Ecriture(std::cout) << directive.retourneNom() << '\t' << directive.retourneInstruction()
-                        << '\t' << directive.retourneAdresse() << '\n';
+    sortieStandard() << directive.retourneNom() << '\t' << directive.retourneInstruction() << '\t'
+                     << directive.retourneAdresse() << '\n';
   }
-  std::cout << "\n\n";
+  sortieStandard() << "\n\n";
   for (const Instruction& instruction : instructions) {
-    if (!std::cout || plateforme::arretDemande()) {
+    if (!sortieStandard().bon() || plateforme::arretDemande()) {
       return 0;
     }
     if (instruction.retournenom() != "STOP"sv) {
-      Ecriture(std::cout) << '\t' << instruction.retournenom() << '\t' << instruction.retournearg()
-                          << '\n';
+      sortieStandard() << '\t' << instruction.retournenom() << '\t' << instruction.retournearg()
+                       << '\n';
     }
   }
   // The tables are not used here again: the cycle takes them over whole.
@@ -306,7 +328,7 @@ int Lecture::lireFlux(std::istream& source, TableDirectives constructeur,
   return 0;
 }
 
-bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
+bool Lecture::charger(const LectureOctets& source, TableDirectives& constructeur,
                       std::vector<Instruction>& instructions) {
   LecteurMots mots(source);
   std::string bufferuseless;
@@ -392,9 +414,9 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
                            ", so the source has no DIRECTIVES section and its words are read "
                            "as instruction lines"});
   }
-  std::cout << bufferuseless << '\n';
+  sortieStandard() << bufferuseless << '\n';
   // The echo line shows at once, however long the rest of the source takes.
-  std::cout.flush();
+  sortieStandard().vider();
   do {
     if (bufferuseless == "DIRECTIVES"sv) {
       while (!fin) {
@@ -447,7 +469,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       bufferuseless = " ";
     }
     if (bufferNomDirective == "ORG"sv) {
-      std::cout << '\n';
+      sortieStandard() << '\n';
       if (!mots.lire(nomInstruction)) {
         return echouer("ended after the ORG line, before the program header");
       }

@@ -17,7 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +100,14 @@ class TableDirectives {
   std::unordered_map<std::string, std::vector<std::int16_t>> valeursParSymbole;
 };
 
+// Where the reader takes the source's bytes from: puts up to `n` bytes at
+// `octets` and gives how many, 0 at the end of the source. A failed read
+// sets `erreur` to its errno value; the bytes it gives before are kept.
+using LectureOctets = std::function<std::size_t(char* octets, std::size_t n, int& erreur)>;
+
+// The bytes of `texte`, as a source.
+LectureOctets sourceTexte(std::string texte);
+
 class Lecture {
  public:
   Lecture() : ORG(0) {}
@@ -109,14 +117,14 @@ class Lecture {
   int lire(TableDirectives constructeur, std::vector<Instruction> instructions);
 
   // As lire, with the source taken from `source`.
-  int lireFlux(std::istream& source, TableDirectives constructeur,
+  int lireFlux(const LectureOctets& source, TableDirectives constructeur,
                std::vector<Instruction> instructions);
 
   // Reads the source into the tables and the origin, printing the echo line
   // and the header's empty line, then writes the warnings about the source as
   // a whole. On an early end or a read error, writes those warnings and one
   // diagnostic, and returns false.
-  bool charger(std::istream& source, TableDirectives& constructeur,
+  bool charger(const LectureOctets& source, TableDirectives& constructeur,
                std::vector<Instruction>& instructions);
 
   // The origin read from the ORG line; 0 without one.

@@ -1,6 +1,5 @@
 #include "ligne_commande.h"
 
-#include <iostream>
 #include <string_view>
 
 #include "sortie.h"
@@ -37,11 +36,11 @@ bool lireLigneCommande(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
-      std::cout << texteAide;
+      sortieStandard() << texteAide;
       return false;
     }
     if (argument == "--version") {
-      std::cout << "simulateur " << SIMULATEUR_VERSION << '\n';
+      sortieStandard() << "simulateur " << SIMULATEUR_VERSION << '\n';
       return false;
     }
     ignores += (ignores.empty() ? "" : " ") + echapper(argument);

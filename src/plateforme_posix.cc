@@ -5,12 +5,12 @@
 // through a pipe that its handler writes to, so that no signal can slip in
 // between the test of the stop flag and the wait.
 #include "plateforme.h"
+#include "sortie.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include <fcntl.h>
@@ -288,7 +288,7 @@ bool Console::pause(const VueMachine&) {
   if (etat->finEntree) {
     return true;
   }
-  std::cout.flush();
+  sortieStandard().vider();
   return etat->entreeTerminal ? etat->pauseTerminal() : etat->pauseFlux();
 }
 
@@ -296,8 +296,8 @@ void Console::montrer(const VueMachine&) {}
 
 void Console::effacer() {
   if (etat->sortieTerminal) {
-    std::cout << "\033[H\033[2J";
-    std::cout.flush();
+    sortieStandard() << "\033[H\033[2J";
+    sortieStandard().vider();
   }
 }
 

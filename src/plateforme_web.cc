@@ -17,11 +17,11 @@
 // back to the page, so that the output shows as it grows and a click on Stop
 // is seen.
 #include "plateforme.h"
+#include "sortie.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 
 #include <emscripten.h>
 #include <unistd.h>
@@ -154,12 +154,12 @@ bool Console::pause(const VueMachine& vue) {
   }
   if (pageSansTouches() != 0) {
     if (pageDoitCeder() != 0) {
-      std::cout.flush();
+      sortieStandard().vider();
       pageCeder();
     }
     return !plateforme::arretDemande();
   }
-  std::cout.flush();
+  sortieStandard().vider();
   montrerVue(vue);
   pageEcrireTerminal(invitePause);
   const bool touche = pageAttendreTouche() != 0;
@@ -172,6 +172,6 @@ void Console::montrer(const VueMachine& vue) {
 }
 
 void Console::effacer() {
-  std::cout << "\033[H\033[2J";
-  std::cout.flush();
+  sortieStandard() << "\033[H\033[2J";
+  sortieStandard().vider();
 }

@@ -10,11 +10,11 @@
 // arrive as console control events, on a thread of their own: the handler
 // puts the console's input mode back, erases the prompt and wakes the wait.
 #include "plateforme.h"
+#include "sortie.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <mutex>
 
 #include <fcntl.h>
@@ -263,7 +263,7 @@ bool Console::pause(const VueMachine&) {
   if (etat->finEntree) {
     return true;
   }
-  std::cout.flush();
+  sortieStandard().vider();
   return etat->entreeConsole ? etat->pauseConsole() : etat->pauseFlux();
 }
 
@@ -275,7 +275,7 @@ void Console::effacer() {
   if (!estConsole(sortie) || !GetConsoleScreenBufferInfo(sortie, &info)) {
     return;
   }
-  std::cout.flush();
+  sortieStandard().vider();
   const COORD origine = {0, 0};
   const DWORD cases = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
   DWORD ecrits = 0;

@@ -1,7 +1,7 @@
 #include "sortie.h"
 
 #include <cstring>
-#include <iostream>
+#include <string>
 #include <utility>
 
 #include "plateforme.h"
@@ -11,6 +11,10 @@ namespace {
 // Whether a diagnostic may leave standard output in its buffer.
 bool diagnosticsSepares = false;
 
+// What a test put in the place of standard output or standard error.
+TamponSortie* sortieDetournee = nullptr;
+Ecrivain erreurDetournee;
+
 }  // namespace
 
 Ecrivain ecrivainDescripteur(int descripteur) {
@@ -19,56 +23,35 @@ Ecrivain ecrivainDescripteur(int descripteur) {
   };
 }
 
-// overflow stores one byte after a flush, so the buffer holds at least one.
+// The buffer holds at least one byte, for operator<<(char).
 TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
     : ecrivain(std::move(ecrivain)), capacite(capaciteVoulue > 0 ? capaciteVoulue : 1) {
   tampon.reset(new char[capacite]);
-  setp(tampon.get(), tampon.get() + capacite);
+  courant = tampon.get();
+  fin = tampon.get() + capacite;
 }
 
-void TamponSortie::ajouterNombre(std::int32_t valeur) {
-  ajouter(TexteDecimal(valeur).vue());
+TamponSortie& TamponSortie::operator<<(std::int32_t valeur) {
+  return *this << TexteDecimal(valeur).vue();
 }
 
-TamponSortie::int_type TamponSortie::overflow(int_type c) {
+void TamponSortie::ajouterLong(const char* octets, std::size_t n) {
+  // Empty the buffer, then write a text as long as the buffer straight
+  // through rather than in buffer-sized pieces.
   if (!vider()) {
-    return traits_type::eof();
+    return;
   }
-  if (!traits_type::eq_int_type(c, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
+  if (n >= capacite) {
+    ecrire(octets, n);
+    return;
   }
-  return traits_type::not_eof(c);
-}
-
-std::streamsize TamponSortie::xsputn(const char* s, std::streamsize n) {
-  const std::size_t libre = static_cast<std::size_t>(epptr() - pptr());
-  const std::size_t longueur = static_cast<std::size_t>(n);
-  if (longueur <= libre) {
-    std::memcpy(pptr(), s, longueur);
-    pbump(static_cast<int>(n));
-    return n;
-  }
-  // Too long for what is left: empty the buffer, then write a large text
-  // straight through rather than in buffer-sized pieces.
-  if (!vider()) {
-    return 0;
-  }
-  if (longueur >= capacite) {
-    return ecrire(s, longueur) ? n : 0;
-  }
-  std::memcpy(pptr(), s, longueur);
-  pbump(static_cast<int>(n));
-  return n;
-}
-
-int TamponSortie::sync() {
-  return vider() ? 0 : -1;
+  std::memcpy(courant, octets, n);
+  courant += n;
 }
 
 bool TamponSortie::vider() {
-  const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
-  setp(tampon.get(), tampon.get() + capacite);
+  const std::size_t n = static_cast<std::size_t>(courant - tampon.get());
+  courant = tampon.get();
   return ecrire(tampon.get(), n);
 }
 
@@ -114,21 +97,23 @@ char* decimal(std::int32_t valeur, char* fin) {
   return debut;
 }
 
-void Ecriture::ecrireFlux(std::string_view texte) {
-  if (!actif || texte.empty()) {
-    return;
+TamponSortie& sortieStandard() {
+  if (sortieDetournee != nullptr) {
+    return *sortieDetournee;
   }
-  std::streambuf* const tampon = flux.rdbuf();
-  if (tampon == nullptr ||
-      tampon->sputn(texte.data(), static_cast<std::streamsize>(texte.size())) !=
-          static_cast<std::streamsize>(texte.size())) {
-    flux.setstate(std::ios_base::badbit);
-    actif = false;
-  }
+  static TamponSortie propre(ecrivainDescripteur(1));
+  return propre;
 }
 
-SortieStandard::SortieStandard() : tampon(ecrivainDescripteur(1)) {
-  ancien = std::cout.rdbuf(&tampon);
+TamponSortie* detournerSortie(TamponSortie* tampon) {
+  return std::exchange(sortieDetournee, tampon);
+}
+
+Ecrivain detournerErreur(Ecrivain ecrivain) {
+  return std::exchange(erreurDetournee, std::move(ecrivain));
+}
+
+SortieStandard::SortieStandard() {
   // Many warnings in an unattended run must not cost one write each of
   // standard output when the two streams are not read together.
   diagnosticsAPart(!plateforme::sortiesVuesEnsemble());
@@ -136,20 +121,20 @@ SortieStandard::SortieStandard() : tampon(ecrivainDescripteur(1)) {
 
 SortieStandard::~SortieStandard() {
   diagnosticsAPart(false);
-  std::cout.flush();
-  std::cout.rdbuf(ancien);
+  sortieStandard().vider();
 }
 
 int SortieStandard::terminer() {
-  std::cout.flush();
-  const int erreur = tampon.erreur();
+  TamponSortie& sortie = sortieStandard();
+  sortie.vider();
+  const int erreur = sortie.erreur();
   if (erreur == 0) {
     return 0;
   }
   if (plateforme::estTubeFerme(erreur)) {
     plateforme::terminerTubeFerme();
   }
-  std::cerr << "simulateur: standard output: " << std::strerror(erreur) << '\n';
+  signaler(std::string("standard output: ") + std::strerror(erreur));
   return 1;
 }
 
@@ -159,12 +144,16 @@ void diagnosticsAPart(bool aPart) {
 
 void signaler(const std::string& message) {
   if (!diagnosticsSepares) {
-    std::cout.flush();
+    sortieStandard().vider();
   }
   // One write for the whole line, so that lines from elsewhere never cut
-  // into it.
+  // into it. A failure to write a diagnostic has nowhere to be reported.
   const std::string ligne = "simulateur: " + message + '\n';
-  std::cerr.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+  if (erreurDetournee) {
+    erreurDetournee(ligne.data(), ligne.size());
+  } else {
+    plateforme::ecrire(2, ligne.data(), ligne.size());
+  }
 }
 
 std::string echapper(std::string_view mot) {

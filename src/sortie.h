@@ -1,18 +1,16 @@
 // The output side of the process: standard output through one large buffer,
-// and the diagnostics written to standard error.
+// and the diagnostics written to standard error, without the standard
+// streams, whose start-up would cost every run more than a small program's
+// whole work.
 //
 // A TamponSortie hands its bytes, a whole buffer at a time, to a writer: the
 // platform's raw write of a descriptor for the program, anything for a test.
-// Text reaches it through a stream, or straight through ajouter and
-// ajouterNombre, which skip the stream's formatting; an Ecriture takes the
-// straight way whenever the stream's buffer is a TamponSortie.
-// SortieStandard puts its buffer behind std::cout for its own lifetime and
-// gives the old one back when destroyed. The buffer is flushed before every
-// wait for a key and before every diagnostic that may be read together with
-// standard output (see diagnosticsAPart), so the screen is always up to
-// date when the user is asked for something; an unattended run writes in
-// large blocks. The first write that fails is remembered, and every later
-// write is dropped.
+// Standard output is the process's own TamponSortie, or one that a test puts
+// in its place. The buffer is flushed before every wait for a key and before
+// every diagnostic that may be read together with standard output (see
+// diagnosticsAPart), so the screen is always up to date when the user is
+// asked for something; an unattended run writes in large blocks. The first
+// write that fails is remembered, and every later write is dropped.
 #ifndef SIMULATEUR_SORTIE_H
 #define SIMULATEUR_SORTIE_H
 
@@ -21,11 +19,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 // Writes all the bytes it is given; gives 0, or the errno value of the failure.
 using Ecrivain = std::function<int(const char* octets, std::size_t n)>;
@@ -33,7 +28,7 @@ using Ecrivain = std::function<int(const char* octets, std::size_t n)>;
 // The writer of the platform's descriptor `descripteur` (1 or 2).
 Ecrivain ecrivainDescripteur(int descripteur);
 
-class TamponSortie : public std::streambuf {
+class TamponSortie {
  public:
   explicit TamponSortie(Ecrivain ecrivain, std::size_t capacite = 1 << 16);
   TamponSortie(const TamponSortie&) = delete;
@@ -41,25 +36,34 @@ class TamponSortie : public std::streambuf {
 
   // The errno of the first write that failed; 0 while every write succeeded.
   int erreur() const { return erreurEcriture; }
+  // True while every write succeeded.
+  bool bon() const { return erreurEcriture == 0; }
 
-  // Appends the bytes as a stream's write would, without the stream.
-  void ajouter(std::string_view octets) {
+  // Appends the bytes of `octets`.
+  TamponSortie& operator<<(std::string_view octets) {
     const std::size_t n = octets.size();
-    if (n <= static_cast<std::size_t>(epptr() - pptr())) {
-      copier(pptr(), octets.data(), n);
-      pbump(static_cast<int>(n));
+    if (n <= static_cast<std::size_t>(fin - courant)) {
+      copier(courant, octets.data(), n);
+      courant += n;
     } else {
-      xsputn(octets.data(), static_cast<std::streamsize>(n));
+      ajouterLong(octets.data(), n);
     }
+    return *this;
   }
+  // Appends one byte.
+  TamponSortie& operator<<(char c) {
+    if (courant == fin) {
+      vider();
+    }
+    *courant++ = c;
+    return *this;
+  }
+  // Appends `valeur` in plain signed decimal: a minus sign when negative, no
+  // blank, no leading zero.
+  TamponSortie& operator<<(std::int32_t valeur);
 
-  // Appends `valeur` in plain signed decimal, as a stream writes it.
-  void ajouterNombre(std::int32_t valeur);
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* s, std::streamsize n) override;
-  int sync() override;
+  // Hands what the buffer holds to the writer. False once a write has failed.
+  bool vider();
 
  private:
   // Most texts of a line are a few bytes long: they are copied without a
@@ -81,15 +85,31 @@ class TamponSortie : public std::streambuf {
     }
   }
 
-  bool vider();
+  // Appends a text longer than the room left.
+  void ajouterLong(const char* octets, std::size_t n);
   bool ecrire(const char* octets, std::size_t n);
 
   Ecrivain ecrivain;
   // Left uninitialised: a short run touches only the first pages of it.
   std::unique_ptr<char[]> tampon;
   std::size_t capacite;
+  char* courant;
+  char* fin;
   int erreurEcriture = 0;
 };
+
+// The buffer of standard output: the process's own, made at first use, or
+// the one a test put in its place.
+TamponSortie& sortieStandard();
+
+// Puts `tampon` in the place of standard output's buffer, or the process's
+// own back when null; gives the one it replaces. What the replaced buffer
+// holds stays there.
+TamponSortie* detournerSortie(TamponSortie* tampon);
+
+// Sends standard error to `ecrivain`, or back to descriptor 2 when empty;
+// gives the writer it replaces.
+Ecrivain detournerErreur(Ecrivain ecrivain);
 
 // The decimal text of `valeur`, written backwards so that it ends just
 // before `fin`: a minus sign when negative, no blank, no leading zero. Gives
@@ -113,62 +133,8 @@ class TexteDecimal {
   const char* debut;
 };
 
-// Writes text and numbers on a stream without its formatting, for the lines
-// of a run. Each piece goes into the stream's buffer at once, so the order
-// with the stream's other writes is kept whatever is written in between.
-// Numbers come out in plain signed decimal, as the stream writes them. As
-// with the stream's own insertions, nothing is written on a stream that has
-// failed, and a failed write marks the stream bad, at the latest when the
-// Ecriture ends.
-class Ecriture {
- public:
-  explicit Ecriture(std::ostream& flux) : flux(flux), actif(flux.good()) {
-    std::streambuf* const tampon = flux.rdbuf();
-    // Only a buffer of exactly that type: a derived one may have its own way.
-    if (actif && tampon != nullptr && typeid(*tampon) == typeid(TamponSortie)) {
-      direct = static_cast<TamponSortie*>(tampon);
-    }
-  }
-  ~Ecriture() {
-    if (direct != nullptr && direct->erreur() != 0) {
-      flux.setstate(std::ios_base::badbit);
-    }
-  }
-  Ecriture(const Ecriture&) = delete;
-  Ecriture& operator=(const Ecriture&) = delete;
-
-  // Appends the bytes of `texte`.
-  Ecriture& operator<<(std::string_view texte) {
-    if (direct != nullptr) {
-      direct->ajouter(texte);
-    } else {
-      ecrireFlux(texte);
-    }
-    return *this;
-  }
-  // Appends one byte.
-  Ecriture& operator<<(char c) { return *this << std::string_view(&c, 1); }
-  // Appends `valeur` in plain signed decimal.
-  Ecriture& operator<<(std::int32_t valeur) {
-    if (direct != nullptr) {
-      direct->ajouterNombre(valeur);
-    } else {
-      ecrireFlux(TexteDecimal(valeur).vue());
-    }
-    return *this;
-  }
-
- private:
-  void ecrireFlux(std::string_view texte);
-
-  std::ostream& flux;
-  // The stream's buffer when it is a TamponSortie, written without the
-  // stream; null otherwise.
-  TamponSortie* direct = nullptr;
-  // False once the stream has failed: the rest is dropped.
-  bool actif;
-};
-
+// Standard output of the program's run, from main: says for its lifetime
+// whether diagnostics are read apart from it, and flushes it at the end.
 class SortieStandard {
  public:
   SortieStandard();
@@ -180,10 +146,6 @@ class SortieStandard {
   // other command-line tools end; any other failure is reported and gives 1.
   // Otherwise gives 0.
   int terminer();
-
- private:
-  TamponSortie tampon;
-  std::streambuf* ancien;
 };
 
 // Writes "simulateur: " and `message` as one line on standard error, after

@@ -1,12 +1,12 @@
 #include "avertissements.h"
 
-#include <iostream>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "outils.h"
+#include "capture.h"
 
 namespace {
 
@@ -248,13 +248,16 @@ TEST_F(Etape, AvertissementsDUneEtape) {
 
 TEST(Avertir, UneLigneSurLErreurStandardSaufQuandLaSortieAEchoue) {
   Capture sortie;
-  Capture erreur(std::cerr);
+  Capture erreur(Flux::ERREUR);
   avertir({7, "ADDD is not an instruction; this step does nothing"});
   EXPECT_EQ(erreur.contenu(),
             "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does nothing\n");
-  std::cout.setstate(std::ios::badbit);
+  TamponSortie echouee([](const char*, std::size_t) { return EIO; }, 1);
+  echouee << 'x';
+  echouee.vider();
+  TamponSortie* const ancienne = detournerSortie(&echouee);
   avertir({8, "LDA X: no directive defines X, so D0 is unchanged"});
-  std::cout.clear();
+  detournerSortie(ancienne);
   EXPECT_EQ(erreur.contenu(),
             "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does nothing\n");
 }

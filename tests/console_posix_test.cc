@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +15,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "sortie.h"
 
 namespace {
 
@@ -187,13 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
 class SortieDetournee {
  public:
   explicit SortieDetournee(int descripteur) {
-    std::cout.flush();
+    sortieStandard().vider();
     std::fflush(stdout);
     ancienne = dup(STDOUT_FILENO);
     dup2(descripteur, STDOUT_FILENO);
   }
   ~SortieDetournee() {
-    std::cout.flush();
+    sortieStandard().vider();
     std::fflush(stdout);
     dup2(ancienne, STDOUT_FILENO);
     close(ancienne);

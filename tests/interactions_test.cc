@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outils.h"
+#include "capture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outils.h"
+#include "capture.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST_F(Symboles, AdressesDeStaAuxBordsDeLaMemoire) {
   };
   for (const auto& c : cas) {
     Capture sortie;
-    Capture erreur(std::cerr);
+    Capture erreur(Flux::ERREUR);
     const Memoire memoire = sta(c.symbole);
     Memoire attendue;
     if (c.adresse >= 0) {

@@ -1,12 +1,11 @@
 #include "lecture.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "outils.h"
+#include "capture.h"
 
 namespace {
 
@@ -52,11 +51,10 @@ struct Charge {
 
 Charge charger(const std::string& source) {
   Charge charge;
-  std::istringstream flux(source);
-  Capture sortie(std::cout);
-  Capture erreur(std::cerr);
+  Capture sortie;
+  Capture erreur(Flux::ERREUR);
   Lecture lecteur;
-  charge.complet = lecteur.charger(flux, charge.directives, charge.instructions);
+  charge.complet = lecteur.charger(sourceTexte(source), charge.directives, charge.instructions);
   charge.ORG = lecteur.retourneORG();
   charge.sortie = sortie.contenu();
   charge.erreur = erreur.contenu();

@@ -1,12 +1,11 @@
 #include "ligne_commande.h"
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "outils.h"
+#include "capture.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST(LigneCommande, AideVersionOuArgumentsIgnores) {
     std::vector<const char*> argv = {"simulateur"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     Capture sortie;
-    Capture erreur(std::cerr);
+    Capture erreur(Flux::ERREUR);
     const bool continuer = lireLigneCommande(static_cast<int>(argv.size()), argv.data());
     const std::string nom = c.arguments.empty() ? "(none)" : c.arguments[0];
     EXPECT_EQ(continuer, c.continuer) << nom;

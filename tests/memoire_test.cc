@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outils.h"
+#include "capture.h"
 #include "plateforme.h"
 
 namespace {

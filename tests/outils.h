@@ -1,30 +1,10 @@
-// Helpers shared by the tests: capturing what the code writes to std::cout
-// and std::cerr, and running the built program in a fresh folder.
+// Helpers shared by the tests that run the built program in a fresh folder.
 #ifndef SIMULATEUR_TESTS_OUTILS_H
 #define SIMULATEUR_TESTS_OUTILS_H
 
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
-
-// Sends std::cout (or another stream) into a string while it lives.
-class Capture {
- public:
-  explicit Capture(std::ostream& flux = std::cout)
-      : flux(flux), ancien(flux.rdbuf(texte.rdbuf())) {}
-  ~Capture() { flux.rdbuf(ancien); }
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
-
-  std::string contenu() const { return texte.str(); }
-
- private:
-  std::ostringstream texte;
-  std::ostream& flux;
-  std::streambuf* ancien;
-};
 
 struct Execution {
   std::string sortie;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -63,14 +62,13 @@ TEST_P(Tampon, LesOctetsArriventDansLOrdre) {
   std::size_t plusLongTexte = 0;
   {
     TamponSortie tampon(destination.ecrivain(), cas.capacite);
-    std::ostream flux(&tampon);
     for (const std::string& morceau : cas.morceaux) {
-      flux << morceau;
+      tampon << morceau;
       attendu += morceau;
       plusLongTexte = std::max(plusLongTexte, morceau.size());
     }
-    flux.flush();
-    EXPECT_TRUE(flux.good());
+    EXPECT_TRUE(tampon.vider());
+    EXPECT_TRUE(tampon.bon());
     EXPECT_EQ(tampon.erreur(), 0);
   }
   EXPECT_EQ(destination.tout(), attendu);
@@ -93,12 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Tampon, RienNEstEcritAvantQueLeTamponSoitPleinOuVide) {
   FausseDestination destination;
   TamponSortie tampon(destination.ecrivain(), 8);
-  std::ostream flux(&tampon);
-  flux << "abcde";
+  tampon << "abcde";
   EXPECT_EQ(destination.appels, 0);
-  flux.flush();
+  tampon.vider();
   EXPECT_EQ(destination.ecritures, std::vector<std::string>{"abcde"});
-  flux.flush();
+  tampon.vider();
   EXPECT_EQ(destination.appels, 1) << "an empty buffer was written";
 }
 
@@ -106,18 +103,17 @@ TEST(Tampon, LaPremiereErreurEstGardeeEtLaSuiteAbandonnee) {
   FausseDestination destination;
   destination.echecAu = 2;
   TamponSortie tampon(destination.ecrivain(), 4);
-  std::ostream flux(&tampon);
-  flux << "abcd"
-       << "efgh"
-       << "ijkl";
-  flux.flush();
+  tampon << "abcd"
+         << "efgh"
+         << "ijkl";
+  EXPECT_FALSE(tampon.vider());
   EXPECT_EQ(tampon.erreur(), ENOSPC);
-  EXPECT_FALSE(flux.good());
+  EXPECT_FALSE(tampon.bon());
   EXPECT_EQ(destination.tout(), "abcd");
   const int appels = destination.appels;
-  flux.clear();
-  flux << "mnopqrst";
-  flux.flush();
+  // Texts, bytes and numbers alike, through a full buffer or not.
+  tampon << "mnopqrst" << 'u' << 'v' << 'w' << 'x' << 'y' << -32768;
+  tampon.vider();
   EXPECT_EQ(destination.appels, appels) << "a write after the failure";
   EXPECT_EQ(tampon.erreur(), ENOSPC);
 }
@@ -154,7 +150,7 @@ struct Morceau {
   Morceau(char c) : genre(OCTET), octet(c) {}
   Morceau(std::int32_t n) : genre(NOMBRE), nombre(n) {}
 
-  // Writes the piece on `sortie`, a stream or an Ecriture.
+  // Writes the piece on `sortie`, a stream or a TamponSortie.
   template <typename Sortie>
   void ecrire(Sortie& sortie) const {
     switch (genre) {
@@ -195,41 +191,23 @@ std::string parLeFlux(const std::vector<Morceau>& morceaux) {
   return flux.str();
 }
 
-void ecrireMorceaux(Ecriture& ecriture, const std::vector<Morceau>& morceaux) {
-  for (const Morceau& morceau : morceaux) {
-    morceau.ecrire(ecriture);
-  }
-}
-
 class EcritureDirecte : public testing::TestWithParam<CasEcriture> {};
 
-// Straight into a TamponSortie, and through the stream of any other buffer,
-// the bytes are those of the stream's insertions, wherever the buffer ends.
+// The bytes are those of the stream's insertions, wherever the buffer ends.
 TEST_P(EcritureDirecte, MemesOctetsQueLeFlux) {
   const CasEcriture& cas = GetParam();
-  const std::string attendu = parLeFlux(cas.morceaux);
   FausseDestination destination;
   {
     TamponSortie tampon(destination.ecrivain(), cas.capacite);
-    std::ostream flux(&tampon);
-    {
-      Ecriture ecriture(flux);
-      ecrireMorceaux(ecriture, cas.morceaux);
+    for (const Morceau& morceau : cas.morceaux) {
+      morceau.ecrire(tampon);
     }
-    flux.flush();
-    EXPECT_TRUE(flux.good());
+    EXPECT_TRUE(tampon.vider());
   }
-  EXPECT_EQ(destination.tout(), attendu);
+  EXPECT_EQ(destination.tout(), parLeFlux(cas.morceaux));
   for (const std::string& e : destination.ecritures) {
     EXPECT_FALSE(e.empty()) << "an empty write";
   }
-
-  std::ostringstream autreTampon;
-  {
-    Ecriture ecriture(autreTampon);
-    ecrireMorceaux(ecriture, cas.morceaux);
-  }
-  EXPECT_EQ(autreTampon.str(), attendu);
 }
 
 const std::int32_t plusPetit = std::numeric_limits<std::int32_t>::min();
@@ -272,65 +250,58 @@ INSTANTIATE_TEST_SUITE_P(
                                 {std::string("MBR <- LDA "), std::string(70000, 'L'), '\n', -5}}),
     [](const testing::TestParamInfo<CasEcriture>& info) { return std::string(info.param.nom); });
 
-// The diagnostic of a step comes after the lines written before it, even
-// while the step's Ecriture is still open.
-TEST(EcritureDirecte, UnDiagnosticVientApresCeQuiEstDejaEcrit) {
-  FausseDestination destination;
-  TamponSortie sortie(destination.ecrivain());
-  TamponSortie erreur(destination.ecrivain());
-  std::streambuf* ancienneSortie = std::cout.rdbuf(&sortie);
-  std::streambuf* ancienneErreur = std::cerr.rdbuf(&erreur);
-  {
-    Ecriture ecriture(std::cout);
-    ecriture << "IR<operand> : " << 12 << '\n';
-    signaler("ici");
-    std::cout << "MAR <- ";
-    ecriture << 3 << '\n';
+// Standard output and standard error put in the place of the process's own
+// for the test, both onto one destination, so that their order shows.
+class Detournement {
+ public:
+  explicit Detournement(FausseDestination& destination)
+      : sortie(destination.ecrivain()),
+        ancienneSortie(detournerSortie(&sortie)),
+        ancienneErreur(detournerErreur(destination.ecrivain())) {}
+  ~Detournement() {
+    detournerSortie(ancienneSortie);
+    detournerErreur(std::move(ancienneErreur));
   }
-  std::cout.flush();
-  std::cerr.flush();
-  std::cout.rdbuf(ancienneSortie);
-  std::cerr.rdbuf(ancienneErreur);
-  EXPECT_EQ(destination.tout(), "IR<operand> : 12\nsimulateur: ici\nMAR <- 3\n");
-}
+  Detournement(const Detournement&) = delete;
+  Detournement& operator=(const Detournement&) = delete;
 
-TEST(EcritureDirecte, UnEchecRendLeFluxMauvaisEtUnFluxMauvaisNEcritRien) {
-  FausseDestination destination;
-  destination.echecAu = 1;
-  TamponSortie tampon(destination.ecrivain(), 4);
-  std::ostream flux(&tampon);
-  {
-    Ecriture ecriture(flux);
-    ecriture << "abcdefgh";
-  }
-  EXPECT_TRUE(flux.bad());
-  EXPECT_EQ(tampon.erreur(), ENOSPC);
+  TamponSortie sortie;
 
-  std::ostringstream mauvais;
-  mauvais.setstate(std::ios_base::failbit);
-  {
-    Ecriture ecriture(mauvais);
-    ecriture << "abc" << 5 << 'd';
-  }
-  mauvais.clear();
-  EXPECT_EQ(mauvais.str(), "");
-}
+ private:
+  TamponSortie* ancienneSortie;
+  Ecrivain ancienneErreur;
+};
 
-// A diagnostic comes after everything printed before it.
+// A diagnostic comes after everything printed before it, and before what
+// comes after, in one write.
 TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
   FausseDestination destination;
-  TamponSortie sortie(destination.ecrivain());
-  TamponSortie erreur(destination.ecrivain());
-  std::streambuf* ancienneSortie = std::cout.rdbuf(&sortie);
-  std::streambuf* ancienneErreur = std::cerr.rdbuf(&erreur);
-  std::cout << "PC : 101\n";
-  signaler("New.asm:3: ici");
-  std::cout << "suite\n";
-  std::cout.flush();
-  std::cerr.flush();
-  std::cout.rdbuf(ancienneSortie);
-  std::cerr.rdbuf(ancienneErreur);
-  EXPECT_EQ(destination.tout(), "PC : 101\nsimulateur: New.asm:3: ici\nsuite\n");
+  {
+    Detournement detournement(destination);
+    sortieStandard() << "IR<operand> : " << 12 << '\n' << "PC : 101\n";
+    signaler("New.asm:3: ici");
+    sortieStandard() << "MAR <- " << 3 << '\n';
+    sortieStandard().vider();
+  }
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
+                                      "simulateur: New.asm:3: ici\n", "MAR <- 3\n"}));
+}
+
+// Where nobody reads both streams together, standard output stays in its
+// buffer.
+TEST(Signaler, DiagnosticsAPartLaissentLaSortieDansSonTampon) {
+  FausseDestination destination;
+  {
+    Detournement detournement(destination);
+    diagnosticsAPart(true);
+    sortieStandard() << "PC : 101\n";
+    signaler("New.asm:3: ici");
+    diagnosticsAPart(false);
+    sortieStandard().vider();
+  }
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{"simulateur: New.asm:3: ici\n", "PC : 101\n"}));
 }
 
 struct CasEchappement {
