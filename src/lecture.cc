@@ -277,6 +277,8 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
     signaler(std::string(nomSource) + ": " + std::strerror(dossier ? EISDIR : erreur));
     return 1;
   }
+  // The reader has a large buffer of its own.
+  std::setvbuf(fichier.get(), nullptr, _IONBF, 0);
   // An entry takes at least four bytes of the source, so the table is made
   // large enough at once instead of being copied as it grows; the pages it
   // does not fill are never touched. Past a few million entries it grows.

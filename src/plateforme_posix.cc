@@ -153,7 +153,6 @@ bool preparerTubeReveil() {
 namespace plateforme {
 
 void preparer() {
-  preparerTubeReveil();
   // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
   // signal ends the process at once if the first could not.
   for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
@@ -250,6 +249,9 @@ struct Console::Etat {
   bool entreeTerminal = false;
   bool sortieTerminal = false;
   bool finEntree = false;
+  // Neither the keys nor the output are a person's: a wait never blocks, so
+  // standard output need not be flushed before it.
+  bool sansAttente = false;
   // Bytes of keys pressed ahead of time, each taken by a later wait.
   std::string enReserve;
 };
@@ -265,6 +267,11 @@ Console::Console(int entree) : etat(new Etat) {
     return;
   }
   etat->entreeTerminal = isatty(entree) == 1;
+  // A file, or a device like /dev/null, gives its bytes without waiting:
+  // nobody is then waiting on the screen before a step.
+  struct stat genre;
+  etat->sansAttente = !etat->entreeTerminal && fstat(entree, &genre) == 0 &&
+                      (S_ISREG(genre.st_mode) || S_ISCHR(genre.st_mode)) && !etat->sortieTerminal;
   if (etat->entreeTerminal) {
     etat->invite = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   }
@@ -288,7 +295,9 @@ bool Console::pause(const VueMachine&) {
   if (etat->finEntree) {
     return true;
   }
-  sortieStandard().vider();
+  if (!etat->sansAttente) {
+    sortieStandard().vider();
+  }
   return etat->entreeTerminal ? etat->pauseTerminal() : etat->pauseFlux();
 }
 
@@ -304,6 +313,11 @@ void Console::effacer() {
 // Blocks until `entree` can be read or a stopping signal arrives. False on
 // a signal.
 bool Console::Etat::attendreOctets() {
+  // Made at the first wait, before the flag is read: a run that never waits
+  // never needs it.
+  if (tubeReveil[0] < 0) {
+    preparerTubeReveil();
+  }
   while (signalArret == 0) {
     struct pollfd attente[2] = {{entree, POLLIN, 0}, {tubeReveil[0], POLLIN, 0}};
     const int r = poll(attente, 2, -1);
@@ -320,7 +334,7 @@ bool Console::Etat::attendreOctets() {
 }
 
 bool Console::Etat::pauseFlux() {
-  if (!attendreOctets()) {
+  if (!sansAttente && !attendreOctets()) {
     return false;
   }
   char octet;
