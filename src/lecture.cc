@@ -14,6 +14,7 @@
 #include "avertissements.h"
 #include "conversion.h"
 #include "interactions.h"
+#include "memoire.h"
 #include "plateforme.h"
 #include "sortie.h"
 
@@ -241,16 +242,73 @@ Directive::Directive(std::string nomRegistre_temp, std::string nomDirective,
 Instruction::Instruction(std::string nomTemp, std::string argumentTemp)
     : nom(std::move(nomTemp)), argument(std::move(argumentTemp)) {}
 
+namespace {
+
+// FNV-1a over the bytes of a symbol: symbols are a few bytes long.
+std::size_t empreinte(std::string_view nom) {
+  std::uint64_t h = 14695981039346656037u;
+  for (const char c : nom) {
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+std::size_t TableDirectives::alveole(std::string_view nom, std::size_t h) const {
+  const std::size_t masque = alveoles.size() - 1;
+  for (std::size_t k = h & masque;; k = (k + 1) & masque) {
+    const std::size_t occupant = alveoles[k];
+    if (occupant == 0 || (empreintes[k] == h && symboles[occupant - 1].nom == nom)) {
+      return k;
+    }
+  }
+}
+
 void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   const std::int16_t valeur = versSigne16(convertirDecimal(directive.retourneAdresse()));
-  valeursParSymbole[directive.retourneNom()].push_back(valeur);
+  if (2 * (symboles.size() + 1) > alveoles.size()) {
+    // Twice as many slots, every symbol placed again.
+    const std::size_t taille = alveoles.empty() ? 16 : 2 * alveoles.size();
+    alveoles.assign(taille, 0);
+    empreintes.assign(taille, 0);
+    for (std::size_t i = 0; i < symboles.size(); ++i) {
+      const std::size_t h = empreinte(symboles[i].nom);
+      const std::size_t k = alveole(symboles[i].nom, h);
+      alveoles[k] = i + 1;
+      empreintes[k] = h;
+    }
+  }
+  const std::string& nom = directive.retourneNom();
+  const std::size_t h = empreinte(nom);
+  const std::size_t k = alveole(nom, h);
+  if (alveoles[k] == 0) {
+    symboles.push_back(Symbole{nom, {}, -1, false});
+    alveoles[k] = symboles.size();
+    empreintes[k] = h;
+  }
+  Symbole& symbole = symboles[alveoles[k] - 1];
+  symbole.valeurs.push_back(valeur);
+  if (Memoire::contient(valeur)) {
+    symbole.dernierMot = valeur;
+  } else {
+    symbole.horsMemoire = true;
+  }
   directives.push_back(std::move(directive));
   lignesDirectives.push_back(lignes);
 }
 
-const std::vector<std::int16_t>* TableDirectives::valeurs(const std::string& nom) const {
-  const auto trouve = valeursParSymbole.find(nom);
-  return trouve == valeursParSymbole.end() ? nullptr : &trouve->second;
+const Symbole* TableDirectives::symbole(std::string_view nom) const {
+  if (alveoles.empty()) {
+    return nullptr;
+  }
+  const std::size_t occupant = alveoles[alveole(nom, empreinte(nom))];
+  return occupant == 0 ? nullptr : &symboles[occupant - 1];
+}
+
+const std::vector<std::int16_t>* TableDirectives::valeurs(std::string_view nom) const {
+  const Symbole* trouve = symbole(nom);
+  return trouve == nullptr ? nullptr : &trouve->valeurs;
 }
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {

@@ -41,6 +41,46 @@ TEST(TableDirectives, ValeursEnSeizeBitsParSymboleExact) {
   EXPECT_EQ(table.valeurs("A "), nullptr);
 }
 
+TEST(TableDirectives, RetrouveChaqueSymboleApresQueLaTableAGrandi) {
+  TableDirectives table;
+  for (int i = 0; i < 300; ++i) {
+    table.ajouter(Directive("S" + std::to_string(i), "VAR", std::to_string(i)));
+  }
+  table.ajouter(Directive("S7", "VAR", "9"));
+  for (int i = 0; i < 300; ++i) {
+    const std::vector<std::int16_t>* valeurs = table.valeurs("S" + std::to_string(i));
+    ASSERT_NE(valeurs, nullptr) << i;
+    EXPECT_EQ(valeurs->front(), i);
+  }
+  EXPECT_EQ(*table.valeurs("S7"), (std::vector<std::int16_t>{7, 9}));
+  EXPECT_EQ(table.valeurs("S300"), nullptr);
+  EXPECT_EQ(table.valeurs(""), nullptr);
+  EXPECT_EQ(TableDirectives().valeurs("S1"), nullptr);
+}
+
+TEST(TableDirectives, DernierMotDeMemoireEtAdressesHorsMemoire) {
+  const struct {
+    std::vector<const char*> nombres;
+    std::int32_t dernierMot;
+    bool horsMemoire;
+  } cas[] = {
+      {{"5"}, 5, false},  {{"0", "999"}, 999, false}, {{"5", "1000", "-1"}, 5, true},
+      {{"-1"}, -1, true}, {{"65536"}, 0, false},
+  };
+  for (const auto& c : cas) {
+    TableDirectives table;
+    table.ajouter(Directive("AUTRE", "VAR", "3"));
+    for (const char* nombre : c.nombres) {
+      table.ajouter(Directive("X", "VAR", nombre));
+    }
+    const Symbole* symbole = table.symbole("X");
+    ASSERT_NE(symbole, nullptr);
+    EXPECT_EQ(symbole->nom, "X");
+    EXPECT_EQ(symbole->dernierMot, c.dernierMot) << c.nombres.back();
+    EXPECT_EQ(symbole->horsMemoire, c.horsMemoire) << c.nombres.back();
+  }
+}
+
 struct Charge {
   bool complet;
   TableDirectives directives;
