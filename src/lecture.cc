@@ -512,29 +512,29 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       disposition.debut(mots.ligne());
       disposition.fin(mots.ligne(), "", std::nullopt);
       instructions.push_back(Instruction(nomInstruction, " "));
-      lignesInstructions.push_back({mots.ligne(), 0, true});
+      lignesInstructions.push_back({LignesInstruction::compacter(mots.ligne()), 0, true});
       bufferNomDirective = " ";
     } else {
       if (!mots.lire(nomInstruction)) {
         return sansStop("ended before the STOP instruction");
       }
-      LignesInstruction lignes{mots.ligne(), 0, false};
-      disposition.debut(lignes.nom);
+      const std::size_t ligneNom = mots.ligne();
+      std::size_t ligneArgument = 0;
+      disposition.debut(ligneNom);
       if (nomInstruction == "STOP"sv) {
         sortie = true;
       }
       // STOP as the very last word is a complete source: its operand is
       // never used.
       if (mots.lire(argument)) {
-        lignes.argument = mots.ligne();
+        ligneArgument = mots.ligne();
         // The text is made only for an operand on a later line: most are not.
-        disposition.fin(lignes.argument,
-                        lignes.argument == lignes.nom
+        disposition.fin(ligneArgument,
+                        ligneArgument == ligneNom
                             ? std::string()
-                            : echapper(nomInstruction) + " on line " + std::to_string(lignes.nom) +
-                                  " takes its operand from line " +
-                                  std::to_string(lignes.argument) + " (" + echapper(argument) +
-                                  "); is an operand missing?",
+                            : echapper(nomInstruction) + " on line " + std::to_string(ligneNom) +
+                                  " takes its operand from line " + std::to_string(ligneArgument) +
+                                  " (" + echapper(argument) + "); is an operand missing?",
                         instructions.size());
       } else if (!sortie || mots.erreur() != 0) {
         return sansStop(echapper(nomInstruction) + " has no operand");
@@ -543,7 +543,8 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       // `sortie` once it was STOP. The operand is copied, as the STOP entry
       // that ends the source keeps the operand before it.
       instructions.emplace_back(std::move(nomInstruction), argument);
-      lignesInstructions.push_back(lignes);
+      lignesInstructions.push_back({LignesInstruction::compacter(ligneNom),
+                                    LignesInstruction::compacter(ligneArgument), false});
     }
   } while (nomInstruction != "STOP"sv && !sortie);
   signalerSource(std::nullopt, partout);

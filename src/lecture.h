@@ -64,13 +64,20 @@ struct LignesDirective {
 };
 
 // The source lines of an instruction-table entry's words, kept in a table
-// parallel to the instruction table.
+// parallel to the instruction table. They are held in 32 bits, as the table
+// has an entry per instruction: a line past 4294967295 is kept as 4294967295.
 struct LignesInstruction {
+  // `ligne` as the table keeps it.
+  static std::uint32_t compacter(std::size_t ligne) {
+    constexpr std::uint32_t plafond = 0xFFFFFFFFu;
+    return ligne < plafond ? static_cast<std::uint32_t>(ligne) : plafond;
+  }
+
   // The mnemonic, or the header word.
-  std::size_t nom = 0;
+  std::uint32_t nom = 0;
   // The operand; 0 when the entry has none in the source (the header, or a
   // STOP that is the last word).
-  std::size_t argument = 0;
+  std::uint32_t argument = 0;
   // The entry is the header that follows the ORG line.
   bool enTete = false;
 };

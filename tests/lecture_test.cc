@@ -1,5 +1,6 @@
 #include "lecture.h"
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,21 @@ TEST(TableDirectives, DernierMotDeMemoireEtAdressesHorsMemoire) {
     EXPECT_EQ(symbole->nom, "X");
     EXPECT_EQ(symbole->dernierMot, c.dernierMot) << c.nombres.back();
     EXPECT_EQ(symbole->horsMemoire, c.horsMemoire) << c.nombres.back();
+  }
+}
+
+TEST(LignesInstruction, UneLigneAuDelaDeTrenteDeuxBitsResteLaDerniere) {
+  const std::size_t plus = std::numeric_limits<std::size_t>::max();
+  const struct {
+    std::size_t ligne;
+    std::uint32_t gardee;
+  } cas[] = {
+      {0, 0}, {1, 1}, {4294967294u, 4294967294u}, {4294967295u, 4294967295u}, {plus, 4294967295u}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(LignesInstruction::compacter(c.ligne), c.gardee) << c.ligne;
+  }
+  if (plus > 4294967295u) {
+    EXPECT_EQ(LignesInstruction::compacter(std::size_t{4294967295u} + 1), 4294967295u);
   }
 }
 
