@@ -34,23 +34,47 @@ class LecteurMots {
   // Reads the next word into `mot`; at the end of the input returns false
   // and leaves `mot` as it was.
   bool lire(std::string& mot) {
+    std::string_view vue;
+    if (!lire(vue)) {
+      return false;
+    }
+    mot.assign(vue.data(), vue.size());
+    return true;
+  }
+
+  // As above, the word seen where it lies: in the buffer, or for a word that
+  // spans two fills of it, in a string of the reader's. The view is valid
+  // until the next read.
+  bool lire(std::string_view& mot) {
     if (!sauterBlancs()) {
       return false;
     }
-    mot.clear();
     ligneDernierMot = lignesFinies + 1;
     motLu = true;
-    for (;;) {
-      std::size_t fin = debut;
+    std::size_t fin = debut;
+    while (fin < remplis && !estBlanc(static_cast<unsigned char>(tampon[fin]))) {
+      ++fin;
+    }
+    if (fin < remplis) {
+      mot = std::string_view(tampon + debut, fin - debut);
+      debut = fin;
+      return true;
+    }
+    morceaux.assign(tampon + debut, fin - debut);
+    debut = fin;
+    while (remplir()) {
+      fin = 0;
       while (fin < remplis && !estBlanc(static_cast<unsigned char>(tampon[fin]))) {
         ++fin;
       }
-      mot.append(tampon + debut, fin - debut);
+      morceaux.append(tampon, fin);
       debut = fin;
-      if (debut < remplis || !remplir()) {
-        return true;
+      if (fin < remplis) {
+        break;
       }
     }
+    mot = morceaux;
+    return true;
   }
 
   // The line of the last word read or, before any word, of the input's end.
@@ -103,6 +127,7 @@ class LecteurMots {
 
   std::istream& source;
   char tampon[1 << 16];
+  std::string morceaux;
   std::size_t debut = 0;
   std::size_t remplis = 0;
   std::size_t lignesFinies = 0;
@@ -372,7 +397,10 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   std::string bufferNomDirective;
   std::string bufferAdresse;
   std::string nomInstruction;
+  // The ORG line's origin, and the table entry whose operand was read last:
+  // a STOP that is the last word keeps the operand read before it.
   std::string argument;
+  std::size_t dernierOperande = std::numeric_limits<std::size_t>::max();
   bool fin = false;
   bool sortie = false;
   Disposition disposition;
@@ -514,39 +542,48 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       instructions.push_back(Instruction(nomInstruction, " "));
       lignesInstructions.push_back({LignesInstruction::compacter(mots.ligne()), 0, true});
       bufferNomDirective = " ";
+      // A STOP header ends the program there.
+      sortie = nomInstruction == "STOP"sv;
     } else {
-      if (!mots.lire(nomInstruction)) {
+      std::string_view mot;
+      if (!mots.lire(mot)) {
         return sansStop("ended before the STOP instruction");
       }
+      // The word is kept before the next read, which may refill the buffer.
+      std::string nom(mot);
       const std::size_t ligneNom = mots.ligne();
       std::size_t ligneArgument = 0;
       disposition.debut(ligneNom);
-      if (nomInstruction == "STOP"sv) {
+      if (nom == "STOP"sv) {
         sortie = true;
       }
       // STOP as the very last word is a complete source: its operand is
       // never used.
-      if (mots.lire(argument)) {
+      if (mots.lire(mot)) {
         ligneArgument = mots.ligne();
         // The text is made only for an operand on a later line: most are not.
         disposition.fin(ligneArgument,
                         ligneArgument == ligneNom
                             ? std::string()
-                            : echapper(nomInstruction) + " on line " + std::to_string(ligneNom) +
+                            : echapper(nom) + " on line " + std::to_string(ligneNom) +
                                   " takes its operand from line " + std::to_string(ligneArgument) +
-                                  " (" + echapper(argument) + "); is an operand missing?",
+                                  " (" + echapper(mot) + "); is an operand missing?",
                         instructions.size());
+        dernierOperande = instructions.size();
+        instructions.emplace_back(std::move(nom), std::string(mot));
       } else if (!sortie || mots.erreur() != 0) {
-        return sansStop(echapper(nomInstruction) + " has no operand");
+        return sansStop(echapper(nom) + " has no operand");
+      } else {
+        // That STOP keeps the operand read before it.
+        std::string precedent = dernierOperande < instructions.size()
+                                    ? instructions[dernierOperande].retournearg()
+                                    : argument;
+        instructions.emplace_back(std::move(nom), std::move(precedent));
       }
-      // The mnemonic moves into the table: the loop's test needs only
-      // `sortie` once it was STOP. The operand is copied, as the STOP entry
-      // that ends the source keeps the operand before it.
-      instructions.emplace_back(std::move(nomInstruction), argument);
       lignesInstructions.push_back({LignesInstruction::compacter(ligneNom),
                                     LignesInstruction::compacter(ligneArgument), false});
     }
-  } while (nomInstruction != "STOP"sv && !sortie);
+  } while (!sortie);
   signalerSource(std::nullopt, partout);
   return true;
 }

@@ -104,6 +104,7 @@ struct Charge {
   std::int32_t ORG;
   std::string sortie;
   std::string erreur;
+  std::vector<LignesInstruction> lignes;
 };
 
 Charge charger(const std::string& source) {
@@ -114,6 +115,7 @@ Charge charger(const std::string& source) {
   Lecture lecteur;
   charge.complet = lecteur.charger(flux, charge.directives, charge.instructions);
   charge.ORG = lecteur.retourneORG();
+  charge.lignes = lecteur.retourneLignes();
   charge.sortie = sortie.contenu();
   charge.erreur = erreur.contenu();
   return charge;
@@ -162,13 +164,49 @@ TEST(Lecture, MotsApresLeStopJamaisLus) {
 
 TEST(Lecture, StopDernierMotGardeLeTamponDOperande) {
   // A read that finds no word leaves its buffer as it was: the STOP entry
-  // keeps the previous operand, which nothing uses.
-  const Charge charge = charger("DIRECTIVES M ORG 7 PROG SET #1 STOP");
-  ASSERT_TRUE(charge.complet);
-  ASSERT_EQ(charge.instructions.size(), 3u);
-  EXPECT_EQ(charge.instructions[2].retournenom(), "STOP");
-  EXPECT_EQ(charge.instructions[2].retournearg(), "#1");
-  EXPECT_EQ(charge.erreur, "");
+  // keeps the operand read before it, which nothing uses. The origin is read
+  // into the same buffer; the header word is not.
+  const struct {
+    const char* source;
+    const char* operande;
+  } cas[] = {{"DIRECTIVES M ORG 7 PROG SET #1 STOP", "#1"},
+             {"DIRECTIVES M ORG 7 PROG STOP", "7"},
+             {"A SET #1 LDA X STOP", "X"},
+             {"A STOP", ""}};
+  for (const auto& c : cas) {
+    const Charge charge = charger(c.source);
+    ASSERT_TRUE(charge.complet) << c.source;
+    ASSERT_FALSE(charge.instructions.empty());
+    EXPECT_EQ(charge.instructions.back().retournenom(), "STOP") << c.source;
+    EXPECT_EQ(charge.instructions.back().retournearg(), c.operande) << c.source;
+    EXPECT_EQ(charge.lignes.back().argument, 0u) << c.source;
+    EXPECT_EQ(charge.erreur, "") << c.source;
+  }
+}
+
+TEST(Lecture, MotsAChevalSurDeuxLecturesDuFlux) {
+  // The source is read 64 KiB at a time: a word may start before the end of
+  // a block and end in the next, or be longer than a block.
+  const std::size_t bloc = 1 << 16;
+  const std::string long_(3 * bloc + 5, 'x');
+  for (const std::size_t debut : {bloc - 3, bloc - 2, bloc - 1, bloc, bloc + 1}) {
+    std::string source = "A";
+    for (std::size_t i = 1; i < debut; ++i) {
+      source += i % 100 == 0 ? '\n' : ' ';
+    }
+    const std::size_t ligne = 1 + (debut - 1) / 100;
+    source += "SET #1\nLDA " + long_ + "\nSTOP 0";
+    const Charge charge = charger(source);
+    ASSERT_TRUE(charge.complet) << debut;
+    ASSERT_EQ(charge.instructions.size(), 3u) << debut;
+    EXPECT_EQ(charge.instructions[0].retournenom(), "SET") << debut;
+    EXPECT_EQ(charge.instructions[0].retournearg(), "#1") << debut;
+    EXPECT_EQ(charge.instructions[1].retournearg(), long_) << debut;
+    EXPECT_EQ(charge.instructions[2].retournearg(), "0") << debut;
+    EXPECT_EQ(charge.lignes[0].nom, ligne) << debut;
+    EXPECT_EQ(charge.lignes[1].argument, ligne + 1) << debut;
+    EXPECT_EQ(charge.lignes[2].nom, ligne + 2) << debut;
+  }
 }
 
 TEST(Lecture, MotsGardesOctetPourOctet) {
