@@ -131,12 +131,12 @@ void verifierAdd(const std::string& argument, std::size_t ligne,
   }
 }
 
-void verifierSymbole(const std::string& nom, const std::string& argument, std::size_t ligne,
-                     const TableDirectives& directives, const Symbole* symbole,
+void verifierSymbole(const std::string& nom, bool sta, const std::string& argument,
+                     std::size_t ligne, const TableDirectives& directives, const Symbole* symbole,
                      std::vector<Avertissement>& avertissements) {
   if (symbole == nullptr) {
     std::string texte = contexte(nom, argument) + ": no directive defines " + echapper(argument) +
-                        (nom == "STA" ? ", so nothing is stored" : ", so D0 is unchanged");
+                        (sta ? ", so nothing is stored" : ", so D0 is unchanged");
     if (const auto voisin = symboleVoisin(argument, directives)) {
       texte += "; did you mean " + echapper(directives[*voisin].retourneNom()) + ", on line " +
                std::to_string(directives.lignes(*voisin).nom) + "?";
@@ -144,7 +144,7 @@ void verifierSymbole(const std::string& nom, const std::string& argument, std::s
     avertissements.push_back({ligne, texte});
     return;
   }
-  if (nom != "STA" || !symbole->horsMemoire) {
+  if (!sta || !symbole->horsMemoire) {
     return;
   }
   for (const std::int16_t adresse : symbole->valeurs) {
@@ -308,7 +308,8 @@ std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
     case Mnemonique::LDA:
     case Mnemonique::STA:
     case Mnemonique::DUMP:
-      verifierSymbole(nom, argument, lignes.argument, directives, symbole, avertissements);
+      verifierSymbole(nom, mnemonique == Mnemonique::STA, argument, lignes.argument, directives,
+                      symbole, avertissements);
       break;
     case Mnemonique::PROG:
       avertissements.push_back(

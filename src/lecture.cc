@@ -264,8 +264,8 @@ Directive::Directive(std::string nomRegistre_temp, std::string nomDirective,
       adresse(std::move(adresse_temp)),
       instruction(std::move(nomDirective)) {}
 
-Instruction::Instruction(std::string nomTemp, std::string argumentTemp)
-    : nom(std::move(nomTemp)), argument(std::move(argumentTemp)) {}
+Instruction::Instruction(std::string_view nomTemp, std::string_view argumentTemp)
+    : nom(nomTemp), argument(argumentTemp) {}
 
 namespace {
 
@@ -397,6 +397,8 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   std::string bufferNomDirective;
   std::string bufferAdresse;
   std::string nomInstruction;
+  // The mnemonic of the entry being read.
+  std::string nom;
   // The ORG line's origin, and the table entry whose operand was read last:
   // a STOP that is the last word keeps the operand read before it.
   std::string argument;
@@ -550,7 +552,7 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
         return sansStop("ended before the STOP instruction");
       }
       // The word is kept before the next read, which may refill the buffer.
-      std::string nom(mot);
+      nom.assign(mot.data(), mot.size());
       const std::size_t ligneNom = mots.ligne();
       std::size_t ligneArgument = 0;
       disposition.debut(ligneNom);
@@ -570,15 +572,15 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
                                   " (" + echapper(mot) + "); is an operand missing?",
                         instructions.size());
         dernierOperande = instructions.size();
-        instructions.emplace_back(std::move(nom), std::string(mot));
+        instructions.emplace_back(nom, mot);
       } else if (!sortie || mots.erreur() != 0) {
         return sansStop(echapper(nom) + " has no operand");
       } else {
         // That STOP keeps the operand read before it.
-        std::string precedent = dernierOperande < instructions.size()
-                                    ? instructions[dernierOperande].retournearg()
-                                    : argument;
-        instructions.emplace_back(std::move(nom), std::move(precedent));
+        const std::string precedent = dernierOperande < instructions.size()
+                                          ? instructions[dernierOperande].retournearg()
+                                          : argument;
+        instructions.emplace_back(nom, precedent);
       }
       lignesInstructions.push_back({LignesInstruction::compacter(ligneNom),
                                     LignesInstruction::compacter(ligneArgument), false});

@@ -44,7 +44,8 @@ class Directive {
 class Instruction {
  public:
   Instruction() = default;
-  Instruction(std::string nomTemp, std::string argumentTemp);
+  // The words are copied once, straight into the record.
+  Instruction(std::string_view nomTemp, std::string_view argumentTemp);
 
   // The mnemonic, or the header word.
   const std::string& retournenom() const { return nom; }
