@@ -60,6 +60,7 @@ class LecteurMots {
       debut = fin;
       return true;
     }
+    proteger();
     morceaux.assign(tampon + debut, fin - debut);
     debut = fin;
     while (remplir()) {
@@ -76,6 +77,11 @@ class LecteurMots {
     mot = morceaux;
     return true;
   }
+
+  // Keeps the view `mot`, given by the last read, valid through the next
+  // read too; retenu() then gives where it stands.
+  void retenir(std::string_view mot) { garde = mot; }
+  std::string_view retenu() const { return garde; }
 
   // The line of the last word read or, before any word, of the input's end.
   std::size_t ligne() const {
@@ -115,6 +121,7 @@ class LecteurMots {
     if (!source.good()) {
       return false;
     }
+    proteger();
     errno = 0;
     source.read(tampon, sizeof tampon);
     if (source.bad()) {
@@ -125,9 +132,20 @@ class LecteurMots {
     return remplis > 0;
   }
 
+  // The buffer or `morceaux` is about to be written over: the word kept by
+  // retenir moves to a string of its own.
+  void proteger() {
+    if (!garde.empty() && garde.data() != copieGarde.data()) {
+      copieGarde.assign(garde.data(), garde.size());
+      garde = copieGarde;
+    }
+  }
+
   std::istream& source;
   char tampon[1 << 16];
   std::string morceaux;
+  std::string_view garde;
+  std::string copieGarde;
   std::size_t debut = 0;
   std::size_t remplis = 0;
   std::size_t lignesFinies = 0;
@@ -397,8 +415,6 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
   std::string bufferNomDirective;
   std::string bufferAdresse;
   std::string nomInstruction;
-  // The mnemonic of the entry being read.
-  std::string nom;
   // The ORG line's origin, and the table entry whose operand was read last:
   // a STOP that is the last word keeps the operand read before it.
   std::string argument;
@@ -551,8 +567,9 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       if (!mots.lire(mot)) {
         return sansStop("ended before the STOP instruction");
       }
-      // The word is kept before the next read, which may refill the buffer.
-      nom.assign(mot.data(), mot.size());
+      // The next read may refill the buffer: the reader keeps the word.
+      mots.retenir(mot);
+      std::string_view nom = mot;
       const std::size_t ligneNom = mots.ligne();
       std::size_t ligneArgument = 0;
       disposition.debut(ligneNom);
@@ -561,7 +578,9 @@ bool Lecture::charger(std::istream& source, TableDirectives& constructeur,
       }
       // STOP as the very last word is a complete source: its operand is
       // never used.
-      if (mots.lire(mot)) {
+      const bool operandeLu = mots.lire(mot);
+      nom = mots.retenu();
+      if (operandeLu) {
         ligneArgument = mots.ligne();
         // The text is made only for an operand on a later line: most are not.
         disposition.fin(ligneArgument,

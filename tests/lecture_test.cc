@@ -186,10 +186,12 @@ TEST(Lecture, StopDernierMotGardeLeTamponDOperande) {
 
 TEST(Lecture, MotsAChevalSurDeuxLecturesDuFlux) {
   // The source is read 64 KiB at a time: a word may start before the end of
-  // a block and end in the next, or be longer than a block.
+  // a block and end in the next, or be longer than a block, and a mnemonic
+  // may end a block whose next one holds its operand.
   const std::size_t bloc = 1 << 16;
   const std::string long_(3 * bloc + 5, 'x');
-  for (const std::size_t debut : {bloc - 3, bloc - 2, bloc - 1, bloc, bloc + 1}) {
+  for (const std::size_t debut :
+       {bloc - 5, bloc - 4, bloc - 3, bloc - 2, bloc - 1, bloc, bloc + 1}) {
     std::string source = "A";
     for (std::size_t i = 1; i < debut; ++i) {
       source += i % 100 == 0 ? '\n' : ' ';
