@@ -67,6 +67,12 @@ bool tient(const Decoupe& decoupe, int bits) {
   return decoupe.negatif ? decoupe.valeur <= limite : decoupe.valeur < limite;
 }
 
+// A plain number that fits: nothing to say about it.
+bool nombreSain(std::string_view texte, int bits) {
+  const Decoupe decoupe = decouper(texte);
+  return decoupe.chiffres && decoupe.longueurNombre == texte.size() && tient(decoupe, bits);
+}
+
 std::string mnemoniqueVoisin(const std::string& nom) {
   for (const char* mnemonique : mnemoniques) {
     if (differeParCasse(nom, mnemonique)) {
@@ -86,7 +92,7 @@ void verifierSet(const std::string& argument, std::size_t ligne,
   const std::string_view reste = std::string_view(argument).substr(argument.empty() ? 0 : 1);
   if (!argument.empty() && argument[0] == '#') {
     // Most steps are sound: their check makes no text.
-    if (defautNombre(reste, 16).empty()) {
+    if (nombreSain(reste, 16)) {
       return;
     }
     const std::string avis = avisNombre(contexte("SET", argument), reste, 16);
@@ -115,7 +121,7 @@ void verifierAdd(const std::string& argument, std::size_t ligne,
                                          echapper(argument.substr(1))});
     return;
   }
-  if (defautNombre(argument, 16).empty()) {
+  if (nombreSain(argument, 16)) {
     return;
   }
   const std::string avis = avisNombre(contexte("ADD", argument), argument, 16);
@@ -124,13 +130,12 @@ void verifierAdd(const std::string& argument, std::size_t ligne,
   }
 }
 
-void verifierSymbole(const std::string& nom, const std::string& argument, std::size_t ligne,
-                     const TableDirectives& directives,
+void verifierSymbole(const std::string& nom, bool sta, const std::string& argument,
+                     std::size_t ligne, const TableDirectives& directives, const Symbole* symbole,
                      std::vector<Avertissement>& avertissements) {
-  const std::vector<std::int16_t>* valeurs = directives.valeurs(argument);
-  if (valeurs == nullptr) {
+  if (symbole == nullptr) {
     std::string texte = contexte(nom, argument) + ": no directive defines " + echapper(argument) +
-                        (nom == "STA" ? ", so nothing is stored" : ", so D0 is unchanged");
+                        (sta ? ", so nothing is stored" : ", so D0 is unchanged");
     if (const auto voisin = symboleVoisin(argument, directives)) {
       texte += "; did you mean " + echapper(directives[*voisin].retourneNom()) + ", on line " +
                std::to_string(directives.lignes(*voisin).nom) + "?";
@@ -138,10 +143,10 @@ void verifierSymbole(const std::string& nom, const std::string& argument, std::s
     avertissements.push_back({ligne, texte});
     return;
   }
-  if (nom != "STA") {
+  if (!sta || !symbole->horsMemoire) {
     return;
   }
-  for (const std::int16_t adresse : *valeurs) {
+  for (const std::int16_t adresse : symbole->valeurs) {
     if (!Memoire::contient(adresse)) {
       avertissements.push_back({ligne, contexte(nom, argument) + ": address " +
                                            std::to_string(adresse) + " is outside memory (0 to " +
@@ -272,6 +277,17 @@ std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
                                                Mnemonique mnemonique,
                                                const LignesInstruction& lignes,
                                                const TableDirectives& directives) {
+  const bool symbolique = mnemonique == Mnemonique::LDA || mnemonique == Mnemonique::STA ||
+                          mnemonique == Mnemonique::DUMP;
+  return avertissementsEtape(instruction, mnemonique, lignes, directives,
+                             symbolique ? directives.symbole(instruction.retournearg()) : nullptr);
+}
+
+std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
+                                               Mnemonique mnemonique,
+                                               const LignesInstruction& lignes,
+                                               const TableDirectives& directives,
+                                               const Symbole* symbole) {
   std::vector<Avertissement> avertissements;
   const std::string& nom = instruction.retournenom();
   if (lignes.enTete) {
@@ -291,7 +307,8 @@ std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
     case Mnemonique::LDA:
     case Mnemonique::STA:
     case Mnemonique::DUMP:
-      verifierSymbole(nom, argument, lignes.argument, directives, avertissements);
+      verifierSymbole(nom, mnemonique == Mnemonique::STA, argument, lignes.argument, directives,
+                      symbole, avertissements);
       break;
     case Mnemonique::PROG:
       avertissements.push_back(

@@ -68,4 +68,13 @@ std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
                                                const LignesInstruction& lignes,
                                                const TableDirectives& directives);
 
+// As above, with the operand already looked up: `symbole` is what the
+// directives give for the operand of LDA, STA or DUMP, and is not used for
+// any other word. A sound step costs no allocation.
+std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
+                                               Mnemonique mnemonique,
+                                               const LignesInstruction& lignes,
+                                               const TableDirectives& directives,
+                                               const Symbole* symbole);
+
 #endif

@@ -9,24 +9,6 @@
 #include "plateforme.h"
 #include "sortie.h"
 
-namespace {
-
-// The last word that STA with this operand stores into, or -1: the view of
-// the machine marks it.
-std::int32_t dernierMotStocke(const std::string& argument, const TableDirectives& directives) {
-  std::int32_t mot = -1;
-  if (const auto* valeurs = directives.valeurs(argument)) {
-    for (const std::int16_t adresse : *valeurs) {
-      if (Memoire::contient(adresse)) {
-        mot = adresse;
-      }
-    }
-  }
-  return mot;
-}
-
-}  // namespace
-
 int Interactions::comparaison(std::vector<Instruction> instructions, TableDirectives directives,
                               std::int32_t ORG, std::vector<LignesInstruction> lignes) {
   Interpreteur interpreteur;
@@ -43,6 +25,13 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       break;
     }
     vue.motStocke = -1;
+    // The operand's symbol, looked up once for the operation, the view of
+    // the machine and the warnings.
+    const Symbole* symbole = nullptr;
+    if (mnemonique == Mnemonique::LDA || mnemonique == Mnemonique::STA ||
+        mnemonique == Mnemonique::DUMP) {
+      symbole = directives.symbole(instructions[i].retournearg());
+    }
     if (mnemonique != Mnemonique::PROG) {
       const std::int32_t compteur =
           versSigne32(static_cast<std::uint32_t>(ORG) + static_cast<std::uint32_t>(i));
@@ -58,14 +47,14 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
         memoire = interpreteur.SET(std::move(memoire), instructions[i].retournearg());
         break;
       case Mnemonique::STA:
-        memoire = interpreteur.STA(std::move(memoire), instructions[i].retournearg(), directives);
-        vue.motStocke = dernierMotStocke(instructions[i].retournearg(), directives);
+        memoire = interpreteur.STA(std::move(memoire), instructions[i].retournearg(), symbole);
+        vue.motStocke = symbole != nullptr ? symbole->dernierMot : -1;
         break;
       case Mnemonique::DUMP:
-        memoire = interpreteur.DUMP(std::move(memoire), instructions[i].retournearg(), directives);
+        memoire = interpreteur.DUMP(std::move(memoire), instructions[i].retournearg(), symbole);
         break;
       case Mnemonique::LDA:
-        memoire = interpreteur.LDA(std::move(memoire), instructions[i].retournearg(), directives);
+        memoire = interpreteur.LDA(std::move(memoire), instructions[i].retournearg(), symbole);
         break;
       case Mnemonique::ADD:
         memoire = interpreteur.ADD(std::move(memoire), instructions[i].retournearg());
@@ -79,7 +68,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     }
     if (i < lignes.size() && lignes[i].nom != 0) {
       for (const Avertissement& avertissement :
-           avertissementsEtape(instructions[i], mnemonique, lignes[i], directives)) {
+           avertissementsEtape(instructions[i], mnemonique, lignes[i], directives, symbole)) {
         avertir(avertissement);
       }
     }

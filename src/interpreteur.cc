@@ -1,5 +1,7 @@
 #include "interpreteur.h"
 
+#include <utility>
+
 #include "conversion.h"
 #include "sortie.h"
 
@@ -40,14 +42,14 @@ void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string
   sortie << "IR <-  " << mnemonique << ' ' << IR << '\n';
 }
 
-Memoire Interpreteur::SET(Memoire memoire, std::string argument) {
+Memoire Interpreteur::SET(Memoire memoire, const std::string& argument) {
   lectureMemoire("SET", argument);
   memoire.D0 = versSigne16(convertisseurStringInt(argument));
   sortieStandard() << "D0 <-" << memoire.D0 << '\n';
   return memoire;
 }
 
-Memoire Interpreteur::ADD(Memoire memoire, std::string argument) {
+Memoire Interpreteur::ADD(Memoire memoire, const std::string& argument) {
   const std::int32_t somme =
       static_cast<std::int32_t>(memoire.D0) +
       static_cast<std::int32_t>(versSigne16(convertisseurIntStringToInt(argument)));
@@ -55,27 +57,39 @@ Memoire Interpreteur::ADD(Memoire memoire, std::string argument) {
   return memoire;
 }
 
-Memoire Interpreteur::LDA(Memoire memoire, std::string argument,
+Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument,
                           const TableDirectives& directives) {
+  return LDA(std::move(memoire), argument, directives.symbole(argument));
+}
+
+Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument,
+                           const TableDirectives& directives) {
+  return DUMP(std::move(memoire), argument, directives.symbole(argument));
+}
+
+Memoire Interpreteur::STA(Memoire memoire, const std::string& argument,
+                          const TableDirectives& directives) {
+  return STA(std::move(memoire), argument, directives.symbole(argument));
+}
+
+Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
   lectureMemoire("LDA", argument);
-  if (const auto* valeurs = directives.valeurs(argument)) {
-    memoire.D0 = valeurs->back();
+  if (symbole != nullptr) {
+    memoire.D0 = symbole->valeurs.back();
   }
   return memoire;
 }
 
-Memoire Interpreteur::DUMP(Memoire memoire, std::string argument,
-                           const TableDirectives& directives) {
+Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const Symbole* symbole) {
   lectureMemoire("DUMP", argument);
-  if (const auto* valeurs = directives.valeurs(argument)) {
-    memoire.D0 = valeurs->back();
+  if (symbole != nullptr) {
+    memoire.D0 = symbole->valeurs.back();
   }
   sortieStandard() << "MBR -> " << memoire.D0 << '\n';
   return memoire;
 }
 
-Memoire Interpreteur::STA(Memoire memoire, std::string argument,
-                          const TableDirectives& directives) {
+Memoire Interpreteur::STA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
   lectureMemoire("STA", argument);
   TamponSortie& sortie = sortieStandard();
   sortie << "EXECUTE : STA " << IR << '\n';
@@ -83,8 +97,8 @@ Memoire Interpreteur::STA(Memoire memoire, std::string argument,
   // With no matching directive the address line shows 0. An address outside
   // memory stores nothing; the cycle warns about it once the step is shown.
   std::int16_t temp = 0;
-  if (const auto* valeurs = directives.valeurs(argument)) {
-    for (const std::int16_t adresse : *valeurs) {
+  if (symbole != nullptr) {
+    for (const std::int16_t adresse : symbole->valeurs) {
       temp = adresse;
       if (Memoire::contient(adresse)) {
         memoire.memoire[static_cast<std::size_t>(adresse)] = memoire.D0;
@@ -97,13 +111,10 @@ Memoire Interpreteur::STA(Memoire memoire, std::string argument,
   return memoire;
 }
 
-std::int32_t Interpreteur::convertisseurStringInt(std::string argument) {
-  if (!argument.empty()) {
-    argument.erase(0, 1);
-  }
-  return convertirDecimal(argument);
+std::int32_t Interpreteur::convertisseurStringInt(std::string_view argument) {
+  return convertirDecimal(argument.substr(argument.empty() ? 0 : 1));
 }
 
-std::int32_t Interpreteur::convertisseurIntStringToInt(std::string argument) {
+std::int32_t Interpreteur::convertisseurIntStringToInt(std::string_view argument) {
   return convertirDecimal(argument);
 }

@@ -22,20 +22,26 @@ Mnemonique reconnaitre(std::string_view nom);
 class Interpreteur {
  public:
   // Loads the operand, less its first character, into D0.
-  Memoire SET(Memoire memoire, std::string argument);
+  Memoire SET(Memoire memoire, const std::string& argument);
   // Adds the operand to D0; prints nothing.
-  Memoire ADD(Memoire memoire, std::string argument);
+  Memoire ADD(Memoire memoire, const std::string& argument);
   // Loads into D0 the number of the directive named by the operand.
-  Memoire LDA(Memoire memoire, std::string argument, const TableDirectives& directives);
+  Memoire LDA(Memoire memoire, const std::string& argument, const TableDirectives& directives);
   // Stores D0 into the word that each directive named by the operand gives.
-  Memoire STA(Memoire memoire, std::string argument, const TableDirectives& directives);
+  Memoire STA(Memoire memoire, const std::string& argument, const TableDirectives& directives);
   // As LDA, then shows D0.
-  Memoire DUMP(Memoire memoire, std::string argument, const TableDirectives& directives);
+  Memoire DUMP(Memoire memoire, const std::string& argument, const TableDirectives& directives);
+
+  // As the three above, with the operand's symbol already looked up in the
+  // directives: `symbole` is what the table gives for `argument`.
+  Memoire LDA(Memoire memoire, const std::string& argument, const Symbole* symbole);
+  Memoire STA(Memoire memoire, const std::string& argument, const Symbole* symbole);
+  Memoire DUMP(Memoire memoire, const std::string& argument, const Symbole* symbole);
 
   // The decimal value of the text after its first character.
-  std::int32_t convertisseurStringInt(std::string argument);
+  std::int32_t convertisseurStringInt(std::string_view argument);
   // The decimal value of the whole text.
-  std::int32_t convertisseurIntStringToInt(std::string argument);
+  std::int32_t convertisseurIntStringToInt(std::string_view argument);
 
   // The instruction register.
   const std::string& retourneIR() const { return IR; }

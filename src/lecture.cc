@@ -14,6 +14,7 @@
 #include "avertissements.h"
 #include "conversion.h"
 #include "interactions.h"
+#include "memoire.h"
 #include "plateforme.h"
 #include "sortie.h"
 
@@ -33,24 +34,54 @@ class LecteurMots {
   // Reads the next word into `mot`; at the end of the input returns false
   // and leaves `mot` as it was.
   bool lire(std::string& mot) {
+    std::string_view vue;
+    if (!lire(vue)) {
+      return false;
+    }
+    mot.assign(vue.data(), vue.size());
+    return true;
+  }
+
+  // As above, the word seen where it lies: in the buffer, or for a word that
+  // spans two fills of it, in a string of the reader's. The view is valid
+  // until the next read.
+  bool lire(std::string_view& mot) {
     if (!sauterBlancs()) {
       return false;
     }
-    mot.clear();
     ligneDernierMot = lignesFinies + 1;
     motLu = true;
-    for (;;) {
-      std::size_t fin = debut;
+    std::size_t fin = debut;
+    while (fin < remplis && !estBlanc(static_cast<unsigned char>(tampon[fin]))) {
+      ++fin;
+    }
+    if (fin < remplis) {
+      mot = std::string_view(tampon + debut, fin - debut);
+      debut = fin;
+      return true;
+    }
+    proteger();
+    morceaux.assign(tampon + debut, fin - debut);
+    debut = fin;
+    while (remplir()) {
+      fin = 0;
       while (fin < remplis && !estBlanc(static_cast<unsigned char>(tampon[fin]))) {
         ++fin;
       }
-      mot.append(tampon + debut, fin - debut);
+      morceaux.append(tampon, fin);
       debut = fin;
-      if (debut < remplis || !remplir()) {
-        return true;
+      if (fin < remplis) {
+        break;
       }
     }
+    mot = morceaux;
+    return true;
   }
+
+  // Keeps the view `mot`, given by the last read, valid through the next
+  // read too; retenu() then gives where it stands.
+  void retenir(std::string_view mot) { garde = mot; }
+  std::string_view retenu() const { return garde; }
 
   // The line of the last word read or, before any word, of the input's end.
   std::size_t ligne() const {
@@ -90,6 +121,7 @@ class LecteurMots {
     if (fini) {
       return false;
     }
+    proteger();
     int erreur = 0;
     remplis = source(tampon, sizeof tampon, erreur);
     debut = 0;
@@ -100,8 +132,20 @@ class LecteurMots {
     return remplis > 0;
   }
 
+  // The buffer or `morceaux` is about to be written over: the word kept by
+  // retenir moves to a string of its own.
+  void proteger() {
+    if (!garde.empty() && garde.data() != copieGarde.data()) {
+      copieGarde.assign(garde.data(), garde.size());
+      garde = copieGarde;
+    }
+  }
+
   const LectureOctets& source;
   char tampon[1 << 16];
+  std::string morceaux;
+  std::string_view garde;
+  std::string copieGarde;
   std::size_t debut = 0;
   std::size_t remplis = 0;
   std::size_t lignesFinies = 0;
@@ -250,19 +294,76 @@ Directive::Directive(std::string nomRegistre_temp, std::string nomDirective,
       adresse(std::move(adresse_temp)),
       instruction(std::move(nomDirective)) {}
 
-Instruction::Instruction(std::string nomTemp, std::string argumentTemp)
-    : nom(std::move(nomTemp)), argument(std::move(argumentTemp)) {}
+Instruction::Instruction(std::string_view nomTemp, std::string_view argumentTemp)
+    : nom(nomTemp), argument(argumentTemp) {}
+
+namespace {
+
+// FNV-1a over the bytes of a symbol: symbols are a few bytes long.
+std::size_t empreinte(std::string_view nom) {
+  std::uint64_t h = 14695981039346656037u;
+  for (const char c : nom) {
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+std::size_t TableDirectives::alveole(std::string_view nom, std::size_t h) const {
+  const std::size_t masque = alveoles.size() - 1;
+  for (std::size_t k = h & masque;; k = (k + 1) & masque) {
+    const std::size_t occupant = alveoles[k];
+    if (occupant == 0 || (empreintes[k] == h && symboles[occupant - 1].nom == nom)) {
+      return k;
+    }
+  }
+}
 
 void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   const std::int16_t valeur = versSigne16(convertirDecimal(directive.retourneAdresse()));
-  valeursParSymbole[directive.retourneNom()].push_back(valeur);
+  if (2 * (symboles.size() + 1) > alveoles.size()) {
+    // Twice as many slots, every symbol placed again.
+    const std::size_t taille = alveoles.empty() ? 16 : 2 * alveoles.size();
+    alveoles.assign(taille, 0);
+    empreintes.assign(taille, 0);
+    for (std::size_t i = 0; i < symboles.size(); ++i) {
+      const std::size_t h = empreinte(symboles[i].nom);
+      const std::size_t k = alveole(symboles[i].nom, h);
+      alveoles[k] = i + 1;
+      empreintes[k] = h;
+    }
+  }
+  const std::string& nom = directive.retourneNom();
+  const std::size_t h = empreinte(nom);
+  const std::size_t k = alveole(nom, h);
+  if (alveoles[k] == 0) {
+    symboles.push_back(Symbole{nom, {}, -1, false});
+    alveoles[k] = symboles.size();
+    empreintes[k] = h;
+  }
+  Symbole& symbole = symboles[alveoles[k] - 1];
+  symbole.valeurs.push_back(valeur);
+  if (Memoire::contient(valeur)) {
+    symbole.dernierMot = valeur;
+  } else {
+    symbole.horsMemoire = true;
+  }
   directives.push_back(std::move(directive));
   lignesDirectives.push_back(lignes);
 }
 
-const std::vector<std::int16_t>* TableDirectives::valeurs(const std::string& nom) const {
-  const auto trouve = valeursParSymbole.find(nom);
-  return trouve == valeursParSymbole.end() ? nullptr : &trouve->second;
+const Symbole* TableDirectives::symbole(std::string_view nom) const {
+  if (alveoles.empty()) {
+    return nullptr;
+  }
+  const std::size_t occupant = alveoles[alveole(nom, empreinte(nom))];
+  return occupant == 0 ? nullptr : &symboles[occupant - 1];
+}
+
+const std::vector<std::int16_t>* TableDirectives::valeurs(std::string_view nom) const {
+  const Symbole* trouve = symbole(nom);
+  return trouve == nullptr ? nullptr : &trouve->valeurs;
 }
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
@@ -338,7 +439,10 @@ bool Lecture::charger(const LectureOctets& source, TableDirectives& constructeur
   std::string bufferNomDirective;
   std::string bufferAdresse;
   std::string nomInstruction;
+  // The ORG line's origin, and the table entry whose operand was read last:
+  // a STOP that is the last word keeps the operand read before it.
   std::string argument;
+  std::size_t dernierOperande = std::numeric_limits<std::size_t>::max();
   bool fin = false;
   bool sortie = false;
   Disposition disposition;
@@ -478,40 +582,53 @@ bool Lecture::charger(const LectureOctets& source, TableDirectives& constructeur
       disposition.debut(mots.ligne());
       disposition.fin(mots.ligne(), "", std::nullopt);
       instructions.push_back(Instruction(nomInstruction, " "));
-      lignesInstructions.push_back({mots.ligne(), 0, true});
+      lignesInstructions.push_back({LignesInstruction::compacter(mots.ligne()), 0, true});
       bufferNomDirective = " ";
+      // A STOP header ends the program there.
+      sortie = nomInstruction == "STOP"sv;
     } else {
-      if (!mots.lire(nomInstruction)) {
+      std::string_view mot;
+      if (!mots.lire(mot)) {
         return sansStop("ended before the STOP instruction");
       }
-      LignesInstruction lignes{mots.ligne(), 0, false};
-      disposition.debut(lignes.nom);
-      if (nomInstruction == "STOP"sv) {
+      // The next read may refill the buffer: the reader keeps the word.
+      mots.retenir(mot);
+      std::string_view nom = mot;
+      const std::size_t ligneNom = mots.ligne();
+      std::size_t ligneArgument = 0;
+      disposition.debut(ligneNom);
+      if (nom == "STOP"sv) {
         sortie = true;
       }
       // STOP as the very last word is a complete source: its operand is
       // never used.
-      if (mots.lire(argument)) {
-        lignes.argument = mots.ligne();
+      const bool operandeLu = mots.lire(mot);
+      nom = mots.retenu();
+      if (operandeLu) {
+        ligneArgument = mots.ligne();
         // The text is made only for an operand on a later line: most are not.
-        disposition.fin(lignes.argument,
-                        lignes.argument == lignes.nom
+        disposition.fin(ligneArgument,
+                        ligneArgument == ligneNom
                             ? std::string()
-                            : echapper(nomInstruction) + " on line " + std::to_string(lignes.nom) +
-                                  " takes its operand from line " +
-                                  std::to_string(lignes.argument) + " (" + echapper(argument) +
-                                  "); is an operand missing?",
+                            : echapper(nom) + " on line " + std::to_string(ligneNom) +
+                                  " takes its operand from line " + std::to_string(ligneArgument) +
+                                  " (" + echapper(mot) + "); is an operand missing?",
                         instructions.size());
+        dernierOperande = instructions.size();
+        instructions.emplace_back(nom, mot);
       } else if (!sortie || mots.erreur() != 0) {
-        return sansStop(echapper(nomInstruction) + " has no operand");
+        return sansStop(echapper(nom) + " has no operand");
+      } else {
+        // That STOP keeps the operand read before it.
+        const std::string precedent = dernierOperande < instructions.size()
+                                          ? instructions[dernierOperande].retournearg()
+                                          : argument;
+        instructions.emplace_back(nom, precedent);
       }
-      // The mnemonic moves into the table: the loop's test needs only
-      // `sortie` once it was STOP. The operand is copied, as the STOP entry
-      // that ends the source keeps the operand before it.
-      instructions.emplace_back(std::move(nomInstruction), argument);
-      lignesInstructions.push_back(lignes);
+      lignesInstructions.push_back({LignesInstruction::compacter(ligneNom),
+                                    LignesInstruction::compacter(ligneArgument), false});
     }
-  } while (nomInstruction != "STOP"sv && !sortie);
+  } while (!sortie);
   signalerSource(std::nullopt, partout);
   return true;
 }

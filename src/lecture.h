@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 class Directive {
@@ -44,7 +44,8 @@ class Directive {
 class Instruction {
  public:
   Instruction() = default;
-  Instruction(std::string nomTemp, std::string argumentTemp);
+  // The words are copied once, straight into the record.
+  Instruction(std::string_view nomTemp, std::string_view argumentTemp);
 
   // The mnemonic, or the header word.
   const std::string& retournenom() const { return nom; }
@@ -64,15 +65,35 @@ struct LignesDirective {
 };
 
 // The source lines of an instruction-table entry's words, kept in a table
-// parallel to the instruction table.
+// parallel to the instruction table. They are held in 32 bits, as the table
+// has an entry per instruction: a line past 4294967295 is kept as 4294967295.
 struct LignesInstruction {
+  // `ligne` as the table keeps it.
+  static std::uint32_t compacter(std::size_t ligne) {
+    constexpr std::uint32_t plafond = 0xFFFFFFFFu;
+    return ligne < plafond ? static_cast<std::uint32_t>(ligne) : plafond;
+  }
+
   // The mnemonic, or the header word.
-  std::size_t nom = 0;
+  std::uint32_t nom = 0;
   // The operand; 0 when the entry has none in the source (the header, or a
   // STOP that is the last word).
-  std::size_t argument = 0;
+  std::uint32_t argument = 0;
   // The entry is the header that follows the ORG line.
   bool enTete = false;
+};
+
+// What the directives say of one symbol, gathered once when they are added,
+// so that a step of the cycle looks its operand up once.
+struct Symbole {
+  std::string nom;
+  // The 16-bit values of the directives with that symbol, in table order.
+  std::vector<std::int16_t> valeurs;
+  // The last of the values that names a memory word, or -1: the word that
+  // STA stores into last.
+  std::int32_t dernierMot = -1;
+  // Some value names no memory word.
+  bool horsMemoire = false;
 };
 
 // The directive table: Directive records in source order, appended at the end
@@ -92,12 +113,25 @@ class TableDirectives {
 
   // The 16-bit values of the directives whose symbol is exactly `nom`, in
   // table order; null when no directive has that symbol.
-  const std::vector<std::int16_t>* valeurs(const std::string& nom) const;
+  const std::vector<std::int16_t>* valeurs(std::string_view nom) const;
+
+  // The symbol that is exactly `nom`; null when no directive has it.
+  const Symbole* symbole(std::string_view nom) const;
 
  private:
+  // The slot of `nom` in `alveoles`: the one that holds it, or the empty
+  // one where it would go.
+  std::size_t alveole(std::string_view nom, std::size_t empreinte) const;
+
   std::vector<Directive> directives;
   std::vector<LignesDirective> lignesDirectives;
-  std::unordered_map<std::string, std::vector<std::int16_t>> valeursParSymbole;
+  // The distinct symbols, in the order they first appear.
+  std::vector<Symbole> symboles;
+  // Open addressing over `symboles`: a power of two of slots, at most half
+  // of them used, each 0 or the index of a symbol plus one, with the
+  // symbol's hash beside it so that most mismatches need no comparison.
+  std::vector<std::size_t> alveoles;
+  std::vector<std::size_t> empreintes;
 };
 
 // Where the reader takes the source's bytes from: puts up to `n` bytes at

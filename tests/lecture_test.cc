@@ -1,5 +1,6 @@
 #include "lecture.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,61 @@ TEST(TableDirectives, ValeursEnSeizeBitsParSymboleExact) {
   EXPECT_EQ(table.valeurs("A "), nullptr);
 }
 
+TEST(TableDirectives, RetrouveChaqueSymboleApresQueLaTableAGrandi) {
+  TableDirectives table;
+  for (int i = 0; i < 300; ++i) {
+    table.ajouter(Directive("S" + std::to_string(i), "VAR", std::to_string(i)));
+  }
+  table.ajouter(Directive("S7", "VAR", "9"));
+  for (int i = 0; i < 300; ++i) {
+    const std::vector<std::int16_t>* valeurs = table.valeurs("S" + std::to_string(i));
+    ASSERT_NE(valeurs, nullptr) << i;
+    EXPECT_EQ(valeurs->front(), i);
+  }
+  EXPECT_EQ(*table.valeurs("S7"), (std::vector<std::int16_t>{7, 9}));
+  EXPECT_EQ(table.valeurs("S300"), nullptr);
+  EXPECT_EQ(table.valeurs(""), nullptr);
+  EXPECT_EQ(TableDirectives().valeurs("S1"), nullptr);
+}
+
+TEST(TableDirectives, DernierMotDeMemoireEtAdressesHorsMemoire) {
+  const struct {
+    std::vector<const char*> nombres;
+    std::int32_t dernierMot;
+    bool horsMemoire;
+  } cas[] = {
+      {{"5"}, 5, false},  {{"0", "999"}, 999, false}, {{"5", "1000", "-1"}, 5, true},
+      {{"-1"}, -1, true}, {{"65536"}, 0, false},
+  };
+  for (const auto& c : cas) {
+    TableDirectives table;
+    table.ajouter(Directive("AUTRE", "VAR", "3"));
+    for (const char* nombre : c.nombres) {
+      table.ajouter(Directive("X", "VAR", nombre));
+    }
+    const Symbole* symbole = table.symbole("X");
+    ASSERT_NE(symbole, nullptr);
+    EXPECT_EQ(symbole->nom, "X");
+    EXPECT_EQ(symbole->dernierMot, c.dernierMot) << c.nombres.back();
+    EXPECT_EQ(symbole->horsMemoire, c.horsMemoire) << c.nombres.back();
+  }
+}
+
+TEST(LignesInstruction, UneLigneAuDelaDeTrenteDeuxBitsResteLaDerniere) {
+  const std::size_t plus = std::numeric_limits<std::size_t>::max();
+  const struct {
+    std::size_t ligne;
+    std::uint32_t gardee;
+  } cas[] = {
+      {0, 0}, {1, 1}, {4294967294u, 4294967294u}, {4294967295u, 4294967295u}, {plus, 4294967295u}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(LignesInstruction::compacter(c.ligne), c.gardee) << c.ligne;
+  }
+  if (plus > 4294967295u) {
+    EXPECT_EQ(LignesInstruction::compacter(std::size_t{4294967295u} + 1), 4294967295u);
+  }
+}
+
 struct Charge {
   bool complet;
   TableDirectives directives;
@@ -47,6 +103,7 @@ struct Charge {
   std::int32_t ORG;
   std::string sortie;
   std::string erreur;
+  std::vector<LignesInstruction> lignes;
 };
 
 Charge charger(const std::string& source) {
@@ -56,6 +113,7 @@ Charge charger(const std::string& source) {
   Lecture lecteur;
   charge.complet = lecteur.charger(sourceTexte(source), charge.directives, charge.instructions);
   charge.ORG = lecteur.retourneORG();
+  charge.lignes = lecteur.retourneLignes();
   charge.sortie = sortie.contenu();
   charge.erreur = erreur.contenu();
   return charge;
@@ -104,13 +162,51 @@ TEST(Lecture, MotsApresLeStopJamaisLus) {
 
 TEST(Lecture, StopDernierMotGardeLeTamponDOperande) {
   // A read that finds no word leaves its buffer as it was: the STOP entry
-  // keeps the previous operand, which nothing uses.
-  const Charge charge = charger("DIRECTIVES M ORG 7 PROG SET #1 STOP");
-  ASSERT_TRUE(charge.complet);
-  ASSERT_EQ(charge.instructions.size(), 3u);
-  EXPECT_EQ(charge.instructions[2].retournenom(), "STOP");
-  EXPECT_EQ(charge.instructions[2].retournearg(), "#1");
-  EXPECT_EQ(charge.erreur, "");
+  // keeps the operand read before it, which nothing uses. The origin is read
+  // into the same buffer; the header word is not.
+  const struct {
+    const char* source;
+    const char* operande;
+  } cas[] = {{"DIRECTIVES M ORG 7 PROG SET #1 STOP", "#1"},
+             {"DIRECTIVES M ORG 7 PROG STOP", "7"},
+             {"A SET #1 LDA X STOP", "X"},
+             {"A STOP", ""}};
+  for (const auto& c : cas) {
+    const Charge charge = charger(c.source);
+    ASSERT_TRUE(charge.complet) << c.source;
+    ASSERT_FALSE(charge.instructions.empty());
+    EXPECT_EQ(charge.instructions.back().retournenom(), "STOP") << c.source;
+    EXPECT_EQ(charge.instructions.back().retournearg(), c.operande) << c.source;
+    EXPECT_EQ(charge.lignes.back().argument, 0u) << c.source;
+    EXPECT_EQ(charge.erreur, "") << c.source;
+  }
+}
+
+TEST(Lecture, MotsAChevalSurDeuxLecturesDuFlux) {
+  // The source is read 64 KiB at a time: a word may start before the end of
+  // a block and end in the next, or be longer than a block, and a mnemonic
+  // may end a block whose next one holds its operand.
+  const std::size_t bloc = 1 << 16;
+  const std::string long_(3 * bloc + 5, 'x');
+  for (const std::size_t debut :
+       {bloc - 5, bloc - 4, bloc - 3, bloc - 2, bloc - 1, bloc, bloc + 1}) {
+    std::string source = "A";
+    for (std::size_t i = 1; i < debut; ++i) {
+      source += i % 100 == 0 ? '\n' : ' ';
+    }
+    const std::size_t ligne = 1 + (debut - 1) / 100;
+    source += "SET #1\nLDA " + long_ + "\nSTOP 0";
+    const Charge charge = charger(source);
+    ASSERT_TRUE(charge.complet) << debut;
+    ASSERT_EQ(charge.instructions.size(), 3u) << debut;
+    EXPECT_EQ(charge.instructions[0].retournenom(), "SET") << debut;
+    EXPECT_EQ(charge.instructions[0].retournearg(), "#1") << debut;
+    EXPECT_EQ(charge.instructions[1].retournearg(), long_) << debut;
+    EXPECT_EQ(charge.instructions[2].retournearg(), "0") << debut;
+    EXPECT_EQ(charge.lignes[0].nom, ligne) << debut;
+    EXPECT_EQ(charge.lignes[1].argument, ligne + 1) << debut;
+    EXPECT_EQ(charge.lignes[2].nom, ligne + 2) << debut;
+  }
 }
 
 TEST(Lecture, MotsGardesOctetPourOctet) {
