@@ -296,7 +296,7 @@ bool Console::pause(const VueMachine&) {
     return true;
   }
   if (!etat->sansAttente) {
-    sortieStandard().vider();
+    viderSorties();
   }
   return etat->entreeTerminal ? etat->pauseTerminal() : etat->pauseFlux();
 }

@@ -154,12 +154,12 @@ bool Console::pause(const VueMachine& vue) {
   }
   if (pageSansTouches() != 0) {
     if (pageDoitCeder() != 0) {
-      sortieStandard().vider();
+      viderSorties();
       pageCeder();
     }
     return !plateforme::arretDemande();
   }
-  sortieStandard().vider();
+  viderSorties();
   montrerVue(vue);
   pageEcrireTerminal(invitePause);
   const bool touche = pageAttendreTouche() != 0;

@@ -263,7 +263,7 @@ bool Console::pause(const VueMachine&) {
   if (etat->finEntree) {
     return true;
   }
-  sortieStandard().vider();
+  viderSorties();
   return etat->entreeConsole ? etat->pauseConsole() : etat->pauseFlux();
 }
 

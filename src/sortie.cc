@@ -15,6 +15,20 @@ bool diagnosticsSepares = false;
 TamponSortie* sortieDetournee = nullptr;
 Ecrivain erreurDetournee;
 
+// Diagnostics held back while nobody reads them beside standard output:
+// whole lines, written together when there are enough of them.
+std::string diagnosticsEnAttente;
+constexpr std::size_t attenteMax = 1 << 14;
+
+// A failure to write a diagnostic has nowhere to be reported.
+void ecrireErreur(std::string_view octets) {
+  if (erreurDetournee) {
+    erreurDetournee(octets.data(), octets.size());
+  } else {
+    plateforme::ecrire(2, octets.data(), octets.size());
+  }
+}
+
 }  // namespace
 
 Ecrivain ecrivainDescripteur(int descripteur) {
@@ -97,15 +111,17 @@ char* decimal(std::int32_t valeur, char* fin) {
   return debut;
 }
 
-TamponSortie& sortieStandard() {
-  if (sortieDetournee != nullptr) {
-    return *sortieDetournee;
-  }
+TamponSortie* sortieCourante = nullptr;
+
+TamponSortie& sortiePropre() {
   static TamponSortie propre(ecrivainDescripteur(1));
+  sortieCourante = &propre;
   return propre;
 }
 
 TamponSortie* detournerSortie(TamponSortie* tampon) {
+  // Back to null, the process's own buffer comes back at the next use.
+  sortieCourante = tampon;
   return std::exchange(sortieDetournee, tampon);
 }
 
@@ -125,9 +141,8 @@ SortieStandard::~SortieStandard() {
 }
 
 int SortieStandard::terminer() {
-  TamponSortie& sortie = sortieStandard();
-  sortie.vider();
-  const int erreur = sortie.erreur();
+  viderSorties();
+  const int erreur = sortieStandard().erreur();
   if (erreur == 0) {
     return 0;
   }
@@ -135,25 +150,50 @@ int SortieStandard::terminer() {
     plateforme::terminerTubeFerme();
   }
   signaler(std::string("standard output: ") + std::strerror(erreur));
+  viderDiagnostics();
   return 1;
 }
 
 void diagnosticsAPart(bool aPart) {
+  if (!aPart) {
+    viderDiagnostics();
+  }
   diagnosticsSepares = aPart;
 }
 
-void signaler(const std::string& message) {
-  if (!diagnosticsSepares) {
-    sortieStandard().vider();
+void viderDiagnostics() {
+  if (!diagnosticsEnAttente.empty()) {
+    ecrireErreur(diagnosticsEnAttente);
+    diagnosticsEnAttente.clear();
   }
+}
+
+void viderSorties() {
+  sortieStandard().vider();
+  viderDiagnostics();
+}
+
+void signaler(std::string_view message) {
+  constexpr std::string_view debut = "simulateur: ";
+  if (diagnosticsSepares) {
+    // Only whole lines are written, so that the lines of other programs
+    // writing to the same file never cut into one.
+    if (diagnosticsEnAttente.size() + debut.size() + message.size() + 1 > attenteMax) {
+      viderDiagnostics();
+    }
+    diagnosticsEnAttente.append(debut).append(message) += '\n';
+    if (diagnosticsEnAttente.size() > attenteMax) {
+      viderDiagnostics();
+    }
+    return;
+  }
+  sortieStandard().vider();
   // One write for the whole line, so that lines from elsewhere never cut
-  // into it. A failure to write a diagnostic has nowhere to be reported.
-  const std::string ligne = "simulateur: " + message + '\n';
-  if (erreurDetournee) {
-    erreurDetournee(ligne.data(), ligne.size());
-  } else {
-    plateforme::ecrire(2, ligne.data(), ligne.size());
-  }
+  // into it.
+  std::string ligne;
+  ligne.reserve(debut.size() + message.size() + 1);
+  ligne.append(debut).append(message) += '\n';
+  ecrireErreur(ligne);
 }
 
 std::string echapper(std::string_view mot) {

@@ -98,9 +98,19 @@ class TamponSortie {
   int erreurEcriture = 0;
 };
 
+// The buffer that standard output goes through now; null before the first
+// use of the process's own.
+extern TamponSortie* sortieCourante;
+
+// Makes the process's own buffer of standard output the current one.
+TamponSortie& sortiePropre();
+
 // The buffer of standard output: the process's own, made at first use, or
-// the one a test put in its place.
-TamponSortie& sortieStandard();
+// the one a test put in its place. Inline: every piece of a line goes
+// through it.
+inline TamponSortie& sortieStandard() {
+  return sortieCourante != nullptr ? *sortieCourante : sortiePropre();
+}
 
 // Puts `tampon` in the place of standard output's buffer, or the process's
 // own back when null; gives the one it replaces. What the replaced buffer
@@ -149,14 +159,23 @@ class SortieStandard {
 };
 
 // Writes "simulateur: " and `message` as one line on standard error, after
-// flushing standard output so the two streams stay in order, unless
-// diagnosticsAPart says that nobody reads them together.
-void signaler(const std::string& message);
+// flushing standard output so the two streams stay in order. Where
+// diagnosticsAPart says that nobody reads them together, standard output
+// stays in its buffer and the line waits, with others, for the next flush.
+void signaler(std::string_view message);
 
 // Says that standard error leads somewhere else than standard output, where
-// nobody sees both: a diagnostic then leaves standard output in its buffer.
-// SortieStandard sets it for its lifetime, from what the platform tells.
+// nobody sees both: a diagnostic then leaves standard output in its buffer,
+// and diagnostics are written a block of whole lines at a time. SortieStandard
+// sets it for its lifetime, from what the platform tells.
 void diagnosticsAPart(bool aPart);
+
+// Writes the diagnostics held back.
+void viderDiagnostics();
+
+// Flushes standard output and the diagnostics held back: before a wait for a
+// key, and at the end.
+void viderSorties();
 
 // `mot` made safe for a diagnostic line: bytes outside printable ASCII and
 // the backslash become \xNN escapes, and a long word is cut short.

@@ -289,19 +289,42 @@ TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
 }
 
 // Where nobody reads both streams together, standard output stays in its
-// buffer.
-TEST(Signaler, DiagnosticsAPartLaissentLaSortieDansSonTampon) {
+// buffer and the diagnostics are written together, as whole lines.
+TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
   FausseDestination destination;
   {
     Detournement detournement(destination);
     diagnosticsAPart(true);
     sortieStandard() << "PC : 101\n";
     signaler("New.asm:3: ici");
+    signaler("New.asm:4: la");
+    EXPECT_EQ(destination.appels, 0);
     diagnosticsAPart(false);
     sortieStandard().vider();
   }
   EXPECT_EQ(destination.ecritures,
-            (std::vector<std::string>{"simulateur: New.asm:3: ici\n", "PC : 101\n"}));
+            (std::vector<std::string>{"simulateur: New.asm:3: ici\nsimulateur: New.asm:4: la\n",
+                                      "PC : 101\n"}));
+
+  FausseDestination longues;
+  const std::string longue(7000, 'x');
+  std::string attendu;
+  {
+    Detournement detournement(longues);
+    diagnosticsAPart(true);
+    for (int k = 0; k < 5; ++k) {
+      signaler(longue);
+      attendu += "simulateur: " + longue + "\n";
+    }
+    viderSorties();
+    diagnosticsAPart(false);
+  }
+  EXPECT_EQ(longues.tout(), attendu);
+  EXPECT_GT(longues.ecritures.size(), 1u);
+  for (const std::string& e : longues.ecritures) {
+    EXPECT_EQ(e.back(), '\n') << "a line cut between two writes";
+    EXPECT_LE(e.size(), std::size_t{1} << 14);
+  }
 }
 
 struct CasEchappement {
