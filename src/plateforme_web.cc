@@ -125,6 +125,8 @@ void terminerTubeFerme() {
 }
 
 // The page's terminal is a terminal.
+void grandesPages(void*, std::size_t) {}
+
 bool sortieEstTerminal() {
   return true;
 }
