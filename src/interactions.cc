@@ -18,7 +18,9 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
   vue.memoire = &memoire;
   vue.IR = &interpreteur.retourneIR();
   const std::size_t size = instructions.size();
-  for (std::size_t i = 0; i < size; ++i) {
+  // The program counter of entry i is ORG + i, wrapping as 32-bit numbers do.
+  CompteurDecimal pc(ORG);
+  for (std::size_t i = 0; i < size; ++i, pc.suivant()) {
     const std::string& temp = instructions[i].retournenom();
     const Mnemonique mnemonique = reconnaitre(temp);
     if (!console.pause(vue) || !sortieStandard().bon()) {
@@ -33,12 +35,9 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       symbole = directives.symbole(instructions[i].retournearg());
     }
     if (mnemonique != Mnemonique::PROG) {
-      const std::int32_t compteur =
-          versSigne32(static_cast<std::uint32_t>(ORG) + static_cast<std::uint32_t>(i));
-      const TexteDecimal pc(compteur);
       sortieStandard() << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue() << '\n';
       vue.compteurConnu = true;
-      vue.compteur = compteur;
+      vue.compteur = pc.valeur();
     }
     // The machine is moved into the operation and handed back: its words
     // are not copied at every step.

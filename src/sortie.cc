@@ -1,6 +1,7 @@
 #include "sortie.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -109,6 +110,26 @@ char* decimal(std::int32_t valeur, char* fin) {
     *--debut = '-';
   }
   return debut;
+}
+
+void CompteurDecimal::suivant() {
+  // Below zero the magnitude shrinks, and the largest value wraps: both
+  // are rare, and made anew.
+  if (courant < 0 || courant == std::numeric_limits<std::int32_t>::max()) {
+    fixer(courant < 0 ? courant + 1 : std::numeric_limits<std::int32_t>::min());
+    return;
+  }
+  ++courant;
+  std::size_t k = sizeof chiffres;
+  while (k > debut && chiffres[k - 1] == '9') {
+    chiffres[--k] = '0';
+  }
+  if (k > debut) {
+    ++chiffres[k - 1];
+  } else {
+    // A new leading digit; ten digits at most, so there is room.
+    chiffres[--debut] = '1';
+  }
 }
 
 TamponSortie* sortieCourante = nullptr;

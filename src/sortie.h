@@ -143,6 +143,36 @@ class TexteDecimal {
   const char* debut;
 };
 
+// The decimal text of a counter that goes up by one at a time, as the
+// program counter does at each step: the digits are carried in place
+// rather than made anew.
+class CompteurDecimal {
+ public:
+  explicit CompteurDecimal(std::int32_t depart) { fixer(depart); }
+  // The view points into this object.
+  CompteurDecimal(const CompteurDecimal&) = delete;
+  CompteurDecimal& operator=(const CompteurDecimal&) = delete;
+
+  std::int32_t valeur() const { return courant; }
+  std::string_view vue() const {
+    return std::string_view(chiffres + debut, sizeof chiffres - debut);
+  }
+
+  // One more; the largest value is followed by the smallest.
+  void suivant();
+
+ private:
+  void fixer(std::int32_t valeur) {
+    courant = valeur;
+    debut = static_cast<std::size_t>(decimal(valeur, chiffres + sizeof chiffres) - chiffres);
+  }
+
+  char chiffres[11];
+  // Where the text begins in `chiffres`.
+  std::size_t debut;
+  std::int32_t courant;
+};
+
 // Standard output of the program's run, from main: says for its lifetime
 // whether diagnostics are read apart from it, and flushes it at the end.
 class SortieStandard {
