@@ -35,15 +35,14 @@ Mnemonique reconnaitre(std::string_view nom) {
   return Mnemonique::AUTRE;
 }
 
-void Interpreteur::lectureMemoire(std::string_view mnemonique, const std::string& argument) {
-  TamponSortie& sortie = sortieStandard();
-  sortie << "Lecture Memoire\nMBR <- " << mnemonique << ' ' << argument << '\n';
+void Interpreteur::lectureMemoire(std::string_view avantMBR, std::string_view avantIR,
+                                  const std::string& argument) {
   IR = argument;
-  sortie << "IR <-  " << mnemonique << ' ' << IR << '\n';
+  sortieStandard() << avantMBR << argument << avantIR << IR << '\n';
 }
 
 Memoire Interpreteur::SET(Memoire memoire, const std::string& argument) {
-  lectureMemoire("SET", argument);
+  lectureMemoire("Lecture Memoire\nMBR <- SET ", "\nIR <-  SET ", argument);
   memoire.D0 = versSigne16(convertisseurStringInt(argument));
   sortieStandard() << "D0 <-" << memoire.D0 << '\n';
   return memoire;
@@ -73,7 +72,7 @@ Memoire Interpreteur::STA(Memoire memoire, const std::string& argument,
 }
 
 Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
-  lectureMemoire("LDA", argument);
+  lectureMemoire("Lecture Memoire\nMBR <- LDA ", "\nIR <-  LDA ", argument);
   if (symbole != nullptr) {
     memoire.D0 = symbole->valeurs.back();
   }
@@ -81,7 +80,7 @@ Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Sy
 }
 
 Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const Symbole* symbole) {
-  lectureMemoire("DUMP", argument);
+  lectureMemoire("Lecture Memoire\nMBR <- DUMP ", "\nIR <-  DUMP ", argument);
   if (symbole != nullptr) {
     memoire.D0 = symbole->valeurs.back();
   }
@@ -90,10 +89,9 @@ Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const S
 }
 
 Memoire Interpreteur::STA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
-  lectureMemoire("STA", argument);
+  lectureMemoire("Lecture Memoire\nMBR <- STA ", "\nIR <-  STA ", argument);
   TamponSortie& sortie = sortieStandard();
-  sortie << "EXECUTE : STA " << IR << '\n';
-  sortie << "-------\n";
+  sortie << "EXECUTE : STA " << IR << "\n-------\n";
   // With no matching directive the address line shows 0. An address outside
   // memory stores nothing; the cycle warns about it once the step is shown.
   std::int16_t temp = 0;
@@ -105,9 +103,7 @@ Memoire Interpreteur::STA(Memoire memoire, const std::string& argument, const Sy
       }
     }
   }
-  sortie << "IR<operand> : " << temp << '\n';
-  sortie << "MAR <- " << memoire.D0 << '\n';
-  sortie << "MBR <- D0\n";
+  sortie << "IR<operand> : " << temp << "\nMAR <- " << memoire.D0 << "\nMBR <- D0\n";
   return memoire;
 }
 

@@ -47,8 +47,12 @@ class Interpreteur {
   const std::string& retourneIR() const { return IR; }
 
  private:
-  // The four lines that open SET, LDA, STA and DUMP; sets IR.
-  void lectureMemoire(std::string_view mnemonique, const std::string& argument);
+  // The four lines that open SET, LDA, STA and DUMP; sets IR. `avantMBR` is
+  // their text up to the operand on the MBR line, and `avantIR` from there
+  // to the operand on the IR line, the mnemonic already in both: a line is
+  // written in few pieces.
+  void lectureMemoire(std::string_view avantMBR, std::string_view avantIR,
+                      const std::string& argument);
 
   std::string IR;
 };
