@@ -178,7 +178,14 @@ void avertir(const Avertissement& avertissement) {
   if (!sortieStandard().bon()) {
     return;
   }
-  signaler("New.asm:" + std::to_string(avertissement.ligne) + ": warning: " + avertissement.texte);
+  // One text made at once: a run may have a warning at every step.
+  constexpr std::string_view source = "New.asm:";
+  constexpr std::string_view genre = ": warning: ";
+  const std::string numero = std::to_string(avertissement.ligne);
+  std::string ligne;
+  ligne.reserve(source.size() + numero.size() + genre.size() + avertissement.texte.size());
+  ligne.append(source).append(numero).append(genre).append(avertissement.texte);
+  signaler(ligne);
 }
 
 std::string defautNombre(std::string_view texte, int bits) {
