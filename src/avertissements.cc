@@ -67,12 +67,6 @@ bool tient(const Decoupe& decoupe, int bits) {
   return decoupe.negatif ? decoupe.valeur <= limite : decoupe.valeur < limite;
 }
 
-// A plain number that fits: nothing to say about it.
-bool nombreSain(std::string_view texte, int bits) {
-  const Decoupe decoupe = decouper(texte);
-  return decoupe.chiffres && decoupe.longueurNombre == texte.size() && tient(decoupe, bits);
-}
-
 std::string mnemoniqueVoisin(const std::string& nom) {
   for (const char* mnemonique : mnemoniques) {
     if (differeParCasse(nom, mnemonique)) {
@@ -215,6 +209,11 @@ std::string defautNombre(std::string_view texte, int bits) {
     return mot + horsBornes;
   }
   return "";
+}
+
+bool nombreSain(std::string_view texte, int bits) {
+  const Decoupe decoupe = decouper(texte);
+  return decoupe.chiffres && decoupe.longueurNombre == texte.size() && tient(decoupe, bits);
 }
 
 bool estEcritureDecimale(std::string_view texte) {

@@ -39,6 +39,10 @@ void avertir(const Avertissement& avertissement);
 // value in range. Empty when nothing is wrong.
 std::string defautNombre(std::string_view texte, int bits);
 
+// True when `texte` is a plain number that fits in `bits` bits: nothing to
+// say about it.
+bool nombreSain(std::string_view texte, int bits);
+
 // True when `texte` is written as a decimal number (an optional sign, then
 // only digits), whatever its size.
 bool estEcritureDecimale(std::string_view texte);

@@ -553,16 +553,22 @@ bool Lecture::charger(const LectureOctets& source, TableDirectives& constructeur
             return sansOrg();
           }
           lignes.adresse = mots.ligne();
-          const std::string texte =
-              ligneDirective(bufferNomRegistre, bufferNomDirective, bufferAdresse);
-          const std::string avis = avisNombre(texte, bufferAdresse, 16);
-          if (!avis.empty()) {
-            avertissements.push_back({lignes.adresse, avis});
+          // The texts of the warnings are made only when one may be said: a
+          // sound line on one source line needs none.
+          const bool etalee = lignes.nom < lignes.adresse;
+          const bool sain = nombreSain(bufferAdresse, 16);
+          std::string texte;
+          if (etalee || !sain) {
+            texte = ligneDirective(bufferNomRegistre, bufferNomDirective, bufferAdresse);
+          }
+          if (!sain) {
+            avertissements.push_back({lignes.adresse, avisNombre(texte, bufferAdresse, 16)});
           }
           disposition.fin(lignes.adresse,
-                          "directive line " + texte + " starts on line " +
-                              std::to_string(lignes.nom) + " and ends on line " +
-                              std::to_string(lignes.adresse) + "; is a word missing?",
+                          etalee ? "directive line " + texte + " starts on line " +
+                                       std::to_string(lignes.nom) + " and ends on line " +
+                                       std::to_string(lignes.adresse) + "; is a word missing?"
+                                 : std::string(),
                           std::nullopt);
           Directive ultratemp(bufferNomRegistre, bufferNomDirective, bufferAdresse);
           constructeur.ajouter(std::move(ultratemp), lignes);

@@ -42,6 +42,9 @@ TEST(DefautNombre, SelonCeQueLaMachineLit) {
   };
   for (const auto& c : cas) {
     EXPECT_EQ(defautNombre(c.texte, c.bits), c.defaut) << c.texte << " at " << c.bits;
+    // The quick test that spares the text agrees with it.
+    EXPECT_EQ(nombreSain(c.texte, c.bits), std::string(c.defaut).empty())
+        << c.texte << " at " << c.bits;
   }
 }
 
