@@ -13,9 +13,10 @@
 // the prompt; the terminal's settings are changed only for the time of a wait
 // and are put back on every way out of it. When the keys come from a pipe or
 // a file, a wait takes one byte and shows nothing; once the input has ended,
-// the waits return at once. Standard output is flushed before every wait that
-// reads, so all earlier output is on the screen when the user is asked for a
-// key.
+// the waits return at once. Standard output, and the diagnostics held back,
+// are flushed before every wait that may block, so all earlier output is on
+// the screen when the user is asked for a key; keys from a file, or a device
+// such as /dev/null, never make the run wait.
 #ifndef SIMULATEUR_PLATEFORME_H
 #define SIMULATEUR_PLATEFORME_H
 
