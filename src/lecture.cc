@@ -25,18 +25,6 @@ namespace {
 
 const char* const nomSource = "New.asm";
 
-// Makes room for `entrees` entries at once. A large table is then filled
-// from one end to the other: large pages spare it a page fault per 4 KiB.
-template <typename T>
-void reserver(std::vector<T>& table, std::size_t entrees) {
-  table.reserve(entrees);
-  const std::size_t octets = table.capacity() * sizeof(T);
-  constexpr std::size_t grand = std::size_t{4} << 20;
-  if (octets >= grand) {
-    plateforme::grandesPages(table.data(), octets);
-  }
-}
-
 // Takes the words of a source one by one and keeps track of the line each
 // stands on, for the diagnostics.
 class LecteurMots {
@@ -398,8 +386,8 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
   if (std::fseek(fichier.get(), 0, SEEK_END) == 0) {
     const long taille = std::ftell(fichier.get());
     if (taille >= 0) {
-      reserver(instructions, static_cast<std::size_t>(std::min<unsigned long>(
-                                 static_cast<unsigned long>(taille) / 4 + 2, 1ul << 22)));
+      instructions.reserve(static_cast<std::size_t>(
+          std::min<unsigned long>(static_cast<unsigned long>(taille) / 4 + 2, 1ul << 22)));
     }
   }
   std::rewind(fichier.get());
@@ -461,7 +449,7 @@ bool Lecture::charger(const LectureOctets& source, TableDirectives& constructeur
   std::vector<Avertissement> avertissements;
   lignesInstructions.assign(instructions.size(), LignesInstruction{});
   // One entry of lines per instruction, as large as the table was made.
-  reserver(lignesInstructions, instructions.capacity());
+  lignesInstructions.reserve(instructions.capacity());
 
   // The warnings about the source, in the order of their lines, less the one
   // about the entry `remplacee`, which the diagnostic that follows says

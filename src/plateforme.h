@@ -56,11 +56,6 @@ bool estTubeFerme(int erreur);
 // True when standard output is a terminal or a console window.
 bool sortieEstTerminal();
 
-// Says that the `taille` bytes at `debut`, a large table about to be filled,
-// may be backed by large pages where the system has them on demand: far
-// fewer page faults. Does nothing where it has no such thing.
-void grandesPages(void* debut, std::size_t taille);
-
 // True when standard output and standard error may be seen together: both
 // lead to one file or pipe, or either is a terminal, or it cannot be told.
 // A diagnostic must then come after the output written before it.

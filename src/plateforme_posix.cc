@@ -9,14 +9,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -218,23 +216,6 @@ void terminerTubeFerme() {
 
 bool sortieEstTerminal() {
   return isatty(STDOUT_FILENO) == 1;
-}
-
-void grandesPages(void* debut, std::size_t taille) {
-#ifdef MADV_HUGEPAGE
-  // Only whole pages inside the zone; the advice is no more than that, and
-  // its failure changes nothing.
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t adresse = reinterpret_cast<std::uintptr_t>(debut);
-  const std::uintptr_t premier = (adresse + page - 1) / page * page;
-  const std::uintptr_t fin = (adresse + taille) / page * page;
-  if (fin > premier) {
-    madvise(reinterpret_cast<void*>(premier), fin - premier, MADV_HUGEPAGE);
-  }
-#else
-  (void)debut;
-  (void)taille;
-#endif
 }
 
 bool sortiesVuesEnsemble() {

@@ -125,8 +125,6 @@ void terminerTubeFerme() {
 }
 
 // The page's terminal is a terminal.
-void grandesPages(void*, std::size_t) {}
-
 bool sortieEstTerminal() {
   return true;
 }

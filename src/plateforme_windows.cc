@@ -197,8 +197,6 @@ void terminerTubeFerme() {
   std::_Exit(141);
 }
 
-void grandesPages(void*, std::size_t) {}
-
 bool sortieEstTerminal() {
   return estConsole(GetStdHandle(STD_OUTPUT_HANDLE));
 }
