@@ -282,16 +282,6 @@ std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirect
 std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
                                                Mnemonique mnemonique,
                                                const LignesInstruction& lignes,
-                                               const TableDirectives& directives) {
-  const bool symbolique = mnemonique == Mnemonique::LDA || mnemonique == Mnemonique::STA ||
-                          mnemonique == Mnemonique::DUMP;
-  return avertissementsEtape(instruction, mnemonique, lignes, directives,
-                             symbolique ? directives.symbole(instruction.retournearg()) : nullptr);
-}
-
-std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
-                                               Mnemonique mnemonique,
-                                               const LignesInstruction& lignes,
                                                const TableDirectives& directives,
                                                const Symbole* symbole) {
   std::vector<Avertissement> avertissements;

@@ -66,15 +66,9 @@ bool presqueEgal(std::string_view mot, std::string_view modele);
 std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirectives& directives);
 
 // The warnings of one step of the cycle, in the order they are written after
-// the step's own lines; `mnemonique` is what the entry's word names.
-std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
-                                               Mnemonique mnemonique,
-                                               const LignesInstruction& lignes,
-                                               const TableDirectives& directives);
-
-// As above, with the operand already looked up: `symbole` is what the
-// directives give for the operand of LDA, STA or DUMP, and is not used for
-// any other word. A sound step costs no allocation.
+// the step's own lines; `mnemonique` is what the entry's word names, and
+// `symbole` what the directives give for the operand of LDA, STA or DUMP (not
+// used for any other word). A sound step costs no allocation.
 std::vector<Avertissement> avertissementsEtape(const Instruction& instruction,
                                                Mnemonique mnemonique,
                                                const LignesInstruction& lignes,

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "avertissements.h"
-#include "conversion.h"
 #include "interpreteur.h"
 #include "memoire.h"
 #include "plateforme.h"
@@ -30,8 +29,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     // The operand's symbol, looked up once for the operation, the view of
     // the machine and the warnings.
     const Symbole* symbole = nullptr;
-    if (mnemonique == Mnemonique::LDA || mnemonique == Mnemonique::STA ||
-        mnemonique == Mnemonique::DUMP) {
+    if (parSymbole(mnemonique)) {
       symbole = directives.symbole(instructions[i].retournearg());
     }
     if (mnemonique != Mnemonique::PROG) {

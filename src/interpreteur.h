@@ -19,6 +19,12 @@ enum class Mnemonique { SET, STA, DUMP, LDA, ADD, STOP, PROG, AUTRE };
 // word once, and its warnings use the same decision.
 Mnemonique reconnaitre(std::string_view nom);
 
+// True for the words whose operand names a symbol: LDA, STA and DUMP.
+inline bool parSymbole(Mnemonique mnemonique) {
+  return mnemonique == Mnemonique::LDA || mnemonique == Mnemonique::STA ||
+         mnemonique == Mnemonique::DUMP;
+}
+
 class Interpreteur {
  public:
   // Loads the operand, less its first character, into D0.

@@ -136,16 +136,17 @@ class SansSuspension {
   sigset_t ancien;
 };
 
-bool preparerTubeReveil() {
+// Without the pipe, a signal still ends a wait by interrupting poll; only
+// one that comes just before poll is called may be missed.
+void preparerTubeReveil() {
   if (::pipe(tubeReveil) != 0) {
     tubeReveil[0] = tubeReveil[1] = -1;
-    return false;
+    return;
   }
   for (const int bout : tubeReveil) {
     fcntl(bout, F_SETFD, FD_CLOEXEC);
   }
   fcntl(tubeReveil[1], F_SETFL, fcntl(tubeReveil[1], F_GETFL) | O_NONBLOCK);
-  return true;
 }
 
 }  // namespace

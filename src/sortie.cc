@@ -12,9 +12,14 @@ namespace {
 // Whether a diagnostic may leave standard output in its buffer.
 bool diagnosticsSepares = false;
 
-// What a test put in the place of standard output or standard error.
-TamponSortie* sortieDetournee = nullptr;
+// What a test put in the place of standard error.
 Ecrivain erreurDetournee;
+
+// The process's own buffer of standard output, made at first use.
+TamponSortie& tamponPropre() {
+  static TamponSortie propre(ecrivainDescripteur(1));
+  return propre;
+}
 
 // Diagnostics held back while nobody reads them beside standard output:
 // whole lines, written together when there are enough of them.
@@ -135,15 +140,14 @@ void CompteurDecimal::suivant() {
 TamponSortie* sortieCourante = nullptr;
 
 TamponSortie& sortiePropre() {
-  static TamponSortie propre(ecrivainDescripteur(1));
-  sortieCourante = &propre;
-  return propre;
+  sortieCourante = &tamponPropre();
+  return *sortieCourante;
 }
 
 TamponSortie* detournerSortie(TamponSortie* tampon) {
   // Back to null, the process's own buffer comes back at the next use.
-  sortieCourante = tampon;
-  return std::exchange(sortieDetournee, tampon);
+  TamponSortie* const ancienne = std::exchange(sortieCourante, tampon);
+  return ancienne == nullptr || ancienne == &tamponPropre() ? nullptr : ancienne;
 }
 
 Ecrivain detournerErreur(Ecrivain ecrivain) {

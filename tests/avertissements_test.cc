@@ -117,8 +117,10 @@ class Etape : public testing::Test {
 
   std::vector<Avertissement> etape(const std::string& nom, const std::string& argument,
                                    bool enTete = false) {
-    return avertissementsEtape(Instruction(nom, argument), reconnaitre(nom),
-                               LignesInstruction{20, 21, enTete}, directives);
+    const Mnemonique mnemonique = reconnaitre(nom);
+    return avertissementsEtape(Instruction(nom, argument), mnemonique,
+                               LignesInstruction{20, 21, enTete}, directives,
+                               parSymbole(mnemonique) ? directives.symbole(argument) : nullptr);
   }
 
   TableDirectives directives;
