@@ -1,7 +1,8 @@
 // Runs the whole program on any bytes taken as the source: the reader, the
 // listing and the unattended run, with both output streams going through
 // the program's own output buffer or straight to a writer that drops every
-// byte.
+// byte. Small buffers, for the output and for the reader, take every way
+// through their refills.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,8 @@
 #include <unistd.h>
 
 #include "lecture.h"
-#include "sortie.h"
+#include "signalement.h"
+#include "tampon_sortie.h"
 
 namespace {
 
@@ -48,10 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   TamponSortie* const ancienneSortie = detournerSortie(&sortie);
   Ecrivain ancienneErreur = detournerErreur(neant);
 
-  Lecture lecteur;
+  // A third of the inputs are read through a reader's buffer of a few bytes,
+  // so that words straddle its refills everywhere.
+  Lecture lecteur(taille % 3 == 0 ? 1 + (taille / 3) % 13 : LecteurMots::TAILLE_TAMPON);
   const int statut =
-      lecteur.lireFlux(sourceTexte(std::string(reinterpret_cast<const char*>(donnees), taille)),
-                       TableDirectives(), std::vector<Instruction>());
+      lecteur.lireSource(sourceTexte(std::string(reinterpret_cast<const char*>(donnees), taille)),
+                         TableDirectives(), std::vector<Instruction>());
 
   const bool sortieIntacte = sortie.vider() && sortie.erreur() == 0;
   detournerSortie(ancienneSortie);

@@ -1,23 +1,33 @@
 #include "conversion.h"
 
+NombreLu lireNombre(std::string_view texte) {
+  NombreLu lu;
+  std::size_t i = 0;
+  if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) {
+    lu.negatif = texte[i] == '-';
+    ++i;
+  }
+  constexpr std::uint64_t plafond = std::uint64_t{1} << 32;
+  for (; i < texte.size() && texte[i] >= '0' && texte[i] <= '9'; ++i) {
+    const unsigned chiffre = static_cast<unsigned>(texte[i] - '0');
+    lu.valeur = lu.valeur * 10u + chiffre;
+    lu.grandeur = lu.grandeur * 10u + chiffre;
+    if (lu.grandeur > plafond) {
+      lu.grandeur = plafond;
+    }
+    lu.chiffres = true;
+  }
+  lu.longueur = i;
+  return lu;
+}
+
 std::int32_t convertirDecimal(std::string_view texte) {
   std::size_t i = 0;
   while (i < texte.size() && estBlanc(static_cast<unsigned char>(texte[i]))) {
     ++i;
   }
-  bool negatif = false;
-  if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) {
-    negatif = texte[i] == '-';
-    ++i;
-  }
-  std::uint32_t valeur = 0;
-  for (; i < texte.size() && texte[i] >= '0' && texte[i] <= '9'; ++i) {
-    valeur = valeur * 10u + static_cast<std::uint32_t>(texte[i] - '0');
-  }
-  if (negatif) {
-    valeur = 0u - valeur;
-  }
-  return versSigne32(valeur);
+  const NombreLu lu = lireNombre(texte.substr(i));
+  return versSigne32(lu.negatif ? 0u - lu.valeur : lu.valeur);
 }
 
 std::int32_t versSigne32(std::uint32_t valeur) {

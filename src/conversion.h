@@ -1,11 +1,39 @@
-// Number rules shared by the reader and the machine: the decimal reading of a
-// word and the explicit wraps to 32 and 16 bits. Every wrap is written out in
-// unsigned arithmetic, so no input text can reach an overflow.
+// Number rules shared by the reader, the machine and the warnings: the one
+// decimal reading of a word, and the explicit wraps to 32 and 16 bits. Every
+// wrap is written out in unsigned arithmetic, so no input text can reach an
+// overflow.
 #ifndef SIMULATEUR_CONVERSION_H
 #define SIMULATEUR_CONVERSION_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+// A number text as the machine reads it: an optional sign, then the decimal
+// digits that follow; whatever comes after them is not read.
+struct NombreLu {
+  bool negatif = false;
+  // At least one digit follows the sign.
+  bool chiffres = false;
+  // The bytes of the sign and the digits.
+  std::size_t longueur = 0;
+  // The digits modulo 2^32, the sign not applied.
+  std::uint32_t valeur = 0;
+  // The digits' value, held at 2^32 once past it: enough to tell whether the
+  // number fits in 16 or 32 bits.
+  std::uint64_t grandeur = 0;
+
+  // True when the signed number fits in `bits` bits (16 or 32).
+  bool tient(int bits) const {
+    const std::uint64_t limite = std::uint64_t{1} << (bits - 1);
+    return negatif ? grandeur <= limite : grandeur < limite;
+  }
+  // True when the text is that number and nothing else.
+  bool seul(std::string_view texte) const { return chiffres && longueur == texte.size(); }
+};
+
+// Reads the sign and the digits at the start of `texte`.
+NombreLu lireNombre(std::string_view texte);
 
 // Reads an optional sign and the decimal digits after leading white space;
 // the digits accumulate modulo 2^32 and the result is read as signed. Gives 0

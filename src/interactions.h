@@ -8,16 +8,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "lecture.h"
+#include "enregistrements.h"
+#include "plateforme.h"
+#include "table_directives.h"
 
 class Interactions {
  public:
-  // Runs the program whose entry i stands at ORG + i and whose words stand on
+  // Runs the program whose entry i stands at ORG + i and whose words stand at
   // lignes[i] in the source; an entry without known lines gets no warnings.
-  // Always gives 0; it ends early only when a signal asks it to or standard
-  // output fails.
+  // The keys come from `console`. Always gives 0; it ends early only when a
+  // signal asks it to or standard output fails.
   int comparaison(std::vector<Instruction> instructions, TableDirectives directives,
-                  std::int32_t ORG, std::vector<LignesInstruction> lignes = {});
+                  std::int32_t ORG, std::vector<LignesInstruction> lignes = {},
+                  Console& console = Console::processus());
 };
 
 #endif

@@ -1,48 +1,48 @@
 #include "interpreteur.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "conversion.h"
-#include "sortie.h"
+#include "tampon_sortie.h"
+#include "texte_decimal.h"
 
-// By its length and then its bytes, rather than comparing it with each
-// keyword in turn.
-Mnemonique reconnaitre(std::string_view nom) {
-  if (nom.size() == 3) {
-    if (nom == "SET") {
-      return Mnemonique::SET;
+namespace {
+
+// The texts of the lines that open an instruction, its mnemonic already in
+// them, so that a line is written in few pieces: up to the operand on the
+// MBR line, from there to the operand on the IR line, and STA's EXECUTE
+// line up to its operand.
+struct TexteTrace {
+  std::string avantMBR;
+  std::string avantIR;
+  std::string execute;
+};
+
+const TexteTrace& trace(Mnemonique mnemonique) {
+  static const std::vector<TexteTrace> textes = [] {
+    std::vector<TexteTrace> faits;
+    for (int m = 0; m <= static_cast<int>(Mnemonique::AUTRE); ++m) {
+      const std::string nom(nomMnemonique(static_cast<Mnemonique>(m)));
+      faits.push_back({"Lecture Memoire\nMBR <- " + nom + " ", "\nIR <-  " + nom + " ",
+                       "EXECUTE : " + nom + " "});
     }
-    if (nom == "STA") {
-      return Mnemonique::STA;
-    }
-    if (nom == "LDA") {
-      return Mnemonique::LDA;
-    }
-    if (nom == "ADD") {
-      return Mnemonique::ADD;
-    }
-  } else if (nom.size() == 4) {
-    if (nom == "DUMP") {
-      return Mnemonique::DUMP;
-    }
-    if (nom == "STOP") {
-      return Mnemonique::STOP;
-    }
-    if (nom == "PROG") {
-      return Mnemonique::PROG;
-    }
-  }
-  return Mnemonique::AUTRE;
+    return faits;
+  }();
+  return textes[static_cast<std::size_t>(mnemonique)];
 }
 
-void Interpreteur::lectureMemoire(std::string_view avantMBR, std::string_view avantIR,
-                                  const std::string& argument) {
+}  // namespace
+
+void Interpreteur::lectureMemoire(Mnemonique mnemonique, const std::string& argument) {
   IR = argument;
-  sortieStandard() << avantMBR << argument << avantIR << IR << '\n';
+  const TexteTrace& texte = trace(mnemonique);
+  sortieStandard() << texte.avantMBR << argument << texte.avantIR << IR << '\n';
 }
 
 Memoire Interpreteur::SET(Memoire memoire, const std::string& argument) {
-  lectureMemoire("Lecture Memoire\nMBR <- SET ", "\nIR <-  SET ", argument);
+  lectureMemoire(Mnemonique::SET, argument);
   memoire.D0 = versSigne16(convertisseurStringInt(argument));
   sortieStandard() << "D0 <-" << memoire.D0 << '\n';
   return memoire;
@@ -72,7 +72,7 @@ Memoire Interpreteur::STA(Memoire memoire, const std::string& argument,
 }
 
 Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
-  lectureMemoire("Lecture Memoire\nMBR <- LDA ", "\nIR <-  LDA ", argument);
+  lectureMemoire(Mnemonique::LDA, argument);
   if (symbole != nullptr) {
     memoire.D0 = symbole->valeurs.back();
   }
@@ -80,7 +80,7 @@ Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Sy
 }
 
 Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const Symbole* symbole) {
-  lectureMemoire("Lecture Memoire\nMBR <- DUMP ", "\nIR <-  DUMP ", argument);
+  lectureMemoire(Mnemonique::DUMP, argument);
   if (symbole != nullptr) {
     memoire.D0 = symbole->valeurs.back();
   }
@@ -89,9 +89,9 @@ Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const S
 }
 
 Memoire Interpreteur::STA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
-  lectureMemoire("Lecture Memoire\nMBR <- STA ", "\nIR <-  STA ", argument);
+  lectureMemoire(Mnemonique::STA, argument);
   TamponSortie& sortie = sortieStandard();
-  sortie << "EXECUTE : STA " << IR << "\n-------\n";
+  sortie << trace(Mnemonique::STA).execute << IR << "\n-------\n";
   // With no matching directive the address line shows 0. An address outside
   // memory stores nothing; the cycle warns about it once the step is shown.
   std::int16_t temp = 0;
@@ -105,6 +105,34 @@ Memoire Interpreteur::STA(Memoire memoire, const std::string& argument, const Sy
   }
   sortie << "IR<operand> : " << temp << "\nMAR <- " << memoire.D0 << "\nMBR <- D0\n";
   return memoire;
+}
+
+void Interpreteur::lignesRegistres(Mnemonique mnemonique, const std::string& argument,
+                                   std::int16_t D0, std::string_view compteur, std::string& MAR,
+                                   std::string& MBR) {
+  MAR.clear();
+  MBR.clear();
+  if (!compteur.empty()) {
+    MAR.append("MAR <- ").append(compteur);
+  }
+  switch (mnemonique) {
+    case Mnemonique::SET:
+    case Mnemonique::LDA:
+      MBR.append("MBR <- ").append(nomMnemonique(mnemonique)).append(" ").append(argument);
+      break;
+    case Mnemonique::DUMP:
+      MBR.append("MBR -> ").append(TexteDecimal(D0).vue());
+      break;
+    case Mnemonique::STA:
+      MAR.assign("MAR <- ").append(TexteDecimal(D0).vue());
+      MBR.assign("MBR <- D0");
+      break;
+    case Mnemonique::ADD:
+    case Mnemonique::STOP:
+    case Mnemonique::PROG:
+    case Mnemonique::AUTRE:
+      break;
+  }
 }
 
 std::int32_t Interpreteur::convertisseurStringInt(std::string_view argument) {

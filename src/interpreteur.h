@@ -9,21 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "lecture.h"
 #include "memoire.h"
-
-// The words of an entry that the cycle tells apart; any other is passed over.
-enum class Mnemonique { SET, STA, DUMP, LDA, ADD, STOP, PROG, AUTRE };
-
-// The word `nom` names, by exact comparison. The cycle decides each entry's
-// word once, and its warnings use the same decision.
-Mnemonique reconnaitre(std::string_view nom);
-
-// True for the words whose operand names a symbol: LDA, STA and DUMP.
-inline bool parSymbole(Mnemonique mnemonique) {
-  return mnemonique == Mnemonique::LDA || mnemonique == Mnemonique::STA ||
-         mnemonique == Mnemonique::DUMP;
-}
+#include "mnemoniques.h"
+#include "table_directives.h"
 
 class Interpreteur {
  public:
@@ -52,13 +40,17 @@ class Interpreteur {
   // The instruction register.
   const std::string& retourneIR() const { return IR; }
 
+  // The last MAR line and the last MBR line of a step, without their line
+  // end: `mnemonique` run on `argument`, leaving `D0`, after a fetch phase
+  // that showed `compteur` (empty for none). Empty where the step printed
+  // none.
+  static void lignesRegistres(Mnemonique mnemonique, const std::string& argument, std::int16_t D0,
+                              std::string_view compteur, std::string& MAR, std::string& MBR);
+
  private:
-  // The four lines that open SET, LDA, STA and DUMP; sets IR. `avantMBR` is
-  // their text up to the operand on the MBR line, and `avantIR` from there
-  // to the operand on the IR line, the mnemonic already in both: a line is
-  // written in few pieces.
-  void lectureMemoire(std::string_view avantMBR, std::string_view avantIR,
-                      const std::string& argument);
+  // The four lines that open SET, LDA, STA and DUMP, for `mnemonique`;
+  // sets IR.
+  void lectureMemoire(Mnemonique mnemonique, const std::string& argument);
 
   std::string IR;
 };

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "sortie.h"
+#include "diagnostic.h"
+#include "signalement.h"
+#include "tampon_sortie.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ bool lireLigneCommande(int argc, const char* const* argv) {
     ignores += (ignores.empty() ? "" : " ") + echapper(argument);
   }
   if (!ignores.empty()) {
-    signaler(ignores + ": arguments are ignored; the program reads New.asm in the current folder");
+    signaler(diagnostic(Message::ARGUMENTS_IGNORES, Place{}, {ignores}));
   }
   return true;
 }

@@ -1,8 +1,8 @@
 // The command line. The program takes no arguments of its own: it always
 // reads New.asm in the current folder. --help and --version answer on
 // standard output and end the process without running anything; any other
-// argument is ignored, as it always was, but with a warning first, so that a
-// student who names a file of their own learns that it was not read.
+// argument is ignored, with a warning first, so that a student who names a
+// file of their own learns that it was not read.
 #ifndef SIMULATEUR_LIGNE_COMMANDE_H
 #define SIMULATEUR_LIGNE_COMMANDE_H
 

@@ -3,7 +3,8 @@
 #include "lecture.h"
 #include "ligne_commande.h"
 #include "plateforme.h"
-#include "sortie.h"
+#include "signalement.h"
+#include "table_directives.h"
 
 int main(int argc, char** argv) {
   plateforme::preparer();

@@ -5,7 +5,9 @@
 // has its own implementation file, chosen by the build: plateforme_posix.cc
 // (Linux, macOS, the BSDs), plateforme_windows.cc and, for a web page built
 // with emscripten, plateforme_web.cc. The rest of the program is the same
-// everywhere and never includes a system header.
+// everywhere and never includes a system header; the platform, for its
+// part, knows nothing of the rest of the program but the plain data it is
+// handed.
 //
 // A Console reads keys from one input. When the keys come from a terminal or
 // a console window, a wait shows a prompt on that terminal (never on standard
@@ -13,19 +15,18 @@
 // the prompt; the terminal's settings are changed only for the time of a wait
 // and are put back on every way out of it. When the keys come from a pipe or
 // a file, a wait takes one byte and shows nothing; once the input has ended,
-// the waits return at once. Standard output, and the diagnostics held back,
-// are flushed before every wait that may block, so all earlier output is on
-// the screen when the user is asked for a key; keys from a file, or a device
-// such as /dev/null, never make the run wait.
+// the waits return at once. Whoever waits asks first whether the wait may
+// block (peutBloquer) and, if so, flushes standard output and the
+// diagnostics held back, so that all earlier output is on the screen when
+// the user is asked for a key; keys from a file, or a device such as
+// /dev/null, never make the run wait.
 #ifndef SIMULATEUR_PLATEFORME_H
 #define SIMULATEUR_PLATEFORME_H
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
-
-class Memoire;
+#include <string_view>
 
 namespace plateforme {
 
@@ -63,19 +64,30 @@ bool sortiesVuesEnsemble();
 
 }  // namespace plateforme
 
-// What a wait may show of the machine as it stands after the last step:
-// read-only views, valid for the time of the wait. A console in a terminal
-// ignores it; a page shows it beside the terminal.
+// What a wait may show of the machine as it stands after the last step,
+// as plain data: the views point into the run's own machine and texts, and
+// are valid for the time of the wait. A console in a terminal ignores it; a
+// page shows it beside the terminal.
 struct VueMachine {
-  // The machine; null when the wait is not part of a run.
-  const Memoire* memoire = nullptr;
-  // The instruction register; null when the wait is not part of a run.
-  const std::string* IR = nullptr;
+  // The wait is part of a run; the other fields are unset otherwise.
+  bool enCours = false;
+  std::int16_t D0 = 0;
+  // The instruction register.
+  std::string_view IR;
   // The program counter of the last fetch phase, when one was shown.
   bool compteurConnu = false;
   std::int32_t compteur = 0;
+  // The source line of the entry just run; 0 when unknown.
+  std::size_t ligne = 0;
+  // The last MAR line and the last MBR line of the step just run, without
+  // their line end; empty when it printed none.
+  std::string_view MAR;
+  std::string_view MBR;
   // The memory word that the last step stored into, or -1.
   std::int32_t motStocke = -1;
+  // The machine's words.
+  const std::int16_t* memoire = nullptr;
+  std::size_t tailleMemoire = 0;
 };
 
 class Console {
@@ -86,6 +98,16 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  // True when the next wait may block, or hand control to the page: the
+  // caller then flushes its outputs before it. A wait never blocks after the
+  // input has ended, nor for keys from a file or a device such as /dev/null
+  // while standard output is no terminal: nobody is then at the screen.
+  bool peutBloquer();
+
+  // True when the waits show the machine: only then need the caller fill
+  // in the view it hands them.
+  bool montreMachine() const;
+
   // Waits for one key, with `vue` the machine as it stands. Returns false
   // when a stop has been asked for.
   bool pause(const VueMachine& vue = VueMachine());
@@ -95,7 +117,8 @@ class Console {
   void montrer(const VueMachine& vue);
 
   // Clears the screen and puts the cursor home when standard output is a
-  // terminal; writes nothing otherwise.
+  // terminal; writes nothing otherwise. The caller has flushed standard
+  // output.
   void effacer();
 
   // The console on standard input, shared by the whole process.

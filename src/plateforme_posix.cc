@@ -5,7 +5,6 @@
 // through a pipe that its handler writes to, so that no signal can slip in
 // between the test of the stop flag and the wait.
 #include "plateforme.h"
-#include "sortie.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,19 +18,20 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "invite.h"
 #include "touches.h"
 
 namespace {
 
-const char invitePause[] = "Press any key to continue . . .";
-const char effacementLigne[] = "\r\033[K";
 // How long the rest of an escape sequence may take to arrive.
 constexpr int attenteSuiteMillis = 50;
 
 volatile std::sig_atomic_t signalArret = 0;
 
 // The handlers of the stopping signals write to the second end; every wait
-// also watches the first. Both ends are set before any handler is installed.
+// also watches the first. The pipe is made at the first wait that blocks,
+// before the stop flag is read: a handler that runs before then finds no
+// pipe to write to, and that wait sees the flag.
 int tubeReveil[2] = {-1, -1};
 
 // What the signal handlers need to put the terminal back during a wait.
@@ -72,7 +72,7 @@ void installer(int numero, void (*action)(int), int options) {
 void quitterAttente() {
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
-    ecrireInvite(descripteurInvite, effacementLigne, sizeof effacementLigne - 1);
+    ecrireInvite(descripteurInvite, effacementLigne, longueurEffacement);
   }
 }
 
@@ -98,7 +98,7 @@ void surSuspension(int) {
   installer(SIGTSTP, surSuspension, SA_RESTART);
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
-    ecrireInvite(descripteurInvite, invitePause, sizeof invitePause - 1);
+    ecrireInvite(descripteurInvite, invitePause, longueurInvite);
   }
   errno = errnoSauve;
 }
@@ -289,15 +289,20 @@ Console& Console::processus() {
   return console;
 }
 
+bool Console::peutBloquer() {
+  return signalArret == 0 && !etat->finEntree && !etat->sansAttente;
+}
+
+bool Console::montreMachine() const {
+  return false;
+}
+
 bool Console::pause(const VueMachine&) {
   if (signalArret != 0) {
     return false;
   }
   if (etat->finEntree) {
     return true;
-  }
-  if (!etat->sansAttente) {
-    viderSorties();
   }
   return etat->entreeTerminal ? etat->pauseTerminal() : etat->pauseFlux();
 }
@@ -306,8 +311,7 @@ void Console::montrer(const VueMachine&) {}
 
 void Console::effacer() {
   if (etat->sortieTerminal) {
-    sortieStandard() << "\033[H\033[2J";
-    sortieStandard().vider();
+    static_cast<void>(plateforme::ecrire(STDOUT_FILENO, effacementEcran, longueurEffacementEcran));
   }
 }
 
@@ -387,14 +391,14 @@ void Console::Etat::entrerAttente(const struct termios& mode) {
   // The mode comes first: a key pressed as soon as the prompt shows must
   // not be echoed.
   tcsetattr(entree, TCSANOW, &modeAttente);
-  ecrireInvite(invite, invitePause, sizeof invitePause - 1);
+  ecrireInvite(invite, invitePause, longueurInvite);
 }
 
 void Console::Etat::sortirAttente() {
   SansSuspension sansSuspension;
   tcsetattr(entree, TCSANOW, &modeOrigine);
   attenteEnCours = 0;
-  ecrireInvite(invite, effacementLigne, sizeof effacementLigne - 1);
+  ecrireInvite(invite, effacementLigne, longueurEffacement);
 }
 
 // Reads until the reserve starts with a whole key, waiting as long as it

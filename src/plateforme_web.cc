@@ -17,7 +17,6 @@
 // back to the page, so that the output shows as it grows and a click on Stop
 // is seen.
 #include "plateforme.h"
-#include "sortie.h"
 
 #include <cerrno>
 #include <csignal>
@@ -26,12 +25,10 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include "memoire.h"
+#include "invite.h"
 
 namespace {
 
-const char invitePause[] = "Press any key to continue . . .";
-const char effacementLigne[] = "\r\033[K";
 // The status of a run ended by the page's Stop button, as of one ended by
 // Ctrl-C in a POSIX shell.
 constexpr int statutStop = 130;
@@ -62,25 +59,36 @@ EM_ASYNC_JS(void, pageCeder, (), {
   await Module.page.ceder();
 });
 
-EM_JS(void, pageMontrer, (int D0, const char* IR, int compteurConnu, int compteur,
-                          int motStocke, const std::int16_t* mots, int taille), {
+EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurConnu,
+                          int compteur, int ligne, const char* MAR, int longueurMAR,
+                          const char* MBR, int longueurMBR, int motStocke,
+                          const std::int16_t* mots, int taille), {
   Module.page.montrer({
     D0: D0,
-    IR: UTF8ToString(IR),
+    IR: UTF8ToString(IR, longueurIR),
     compteur: compteurConnu ? compteur : null,
+    ligne: ligne > 0 ? ligne : null,
+    MAR: UTF8ToString(MAR, longueurMAR),
+    MBR: UTF8ToString(MBR, longueurMBR),
     motStocke: motStocke,
     memoire: HEAP16.slice(mots >> 1, (mots >> 1) + taille),
   });
 });
 // clang-format on
 
+// A length the page's calls take; the texts of a step are far shorter.
+int longueur(std::size_t n) {
+  return n < 0x7FFFFFFF ? static_cast<int>(n) : 0x7FFFFFFF;
+}
+
 void montrerVue(const VueMachine& vue) {
-  if (vue.memoire == nullptr || vue.IR == nullptr) {
+  if (!vue.enCours || vue.memoire == nullptr) {
     return;
   }
-  pageMontrer(vue.memoire->D0, vue.IR->c_str(), vue.compteurConnu ? 1 : 0, vue.compteur,
-              vue.motStocke, vue.memoire->memoire.data(),
-              static_cast<int>(vue.memoire->memoire.size()));
+  pageMontrer(vue.D0, vue.IR.data(), longueur(vue.IR.size()), vue.compteurConnu ? 1 : 0,
+              vue.compteur, longueur(vue.ligne), vue.MAR.data(), longueur(vue.MAR.size()),
+              vue.MBR.data(), longueur(vue.MBR.size()), vue.motStocke, vue.memoire,
+              longueur(vue.tailleMemoire));
 }
 
 }  // namespace
@@ -136,8 +144,11 @@ bool sortiesVuesEnsemble() {
 
 }  // namespace plateforme
 
-// The page keeps the keys; the console keeps nothing.
-struct Console::Etat {};
+// The page keeps the keys; the console keeps only whether its next wait,
+// in a run to the end, hands control back to the page.
+struct Console::Etat {
+  bool ceder = false;
+};
 
 Console::Console(int) : etat(new Etat) {}
 
@@ -148,18 +159,32 @@ Console& Console::processus() {
   return console;
 }
 
+bool Console::peutBloquer() {
+  if (plateforme::arretDemande()) {
+    return false;
+  }
+  if (pageSansTouches() != 0) {
+    etat->ceder = pageDoitCeder() != 0;
+    return etat->ceder;
+  }
+  return true;
+}
+
+bool Console::montreMachine() const {
+  return true;
+}
+
 bool Console::pause(const VueMachine& vue) {
   if (plateforme::arretDemande()) {
     return false;
   }
   if (pageSansTouches() != 0) {
-    if (pageDoitCeder() != 0) {
-      viderSorties();
+    if (etat->ceder) {
+      etat->ceder = false;
       pageCeder();
     }
     return !plateforme::arretDemande();
   }
-  viderSorties();
   montrerVue(vue);
   pageEcrireTerminal(invitePause);
   const bool touche = pageAttendreTouche() != 0;
@@ -172,6 +197,5 @@ void Console::montrer(const VueMachine& vue) {
 }
 
 void Console::effacer() {
-  sortieStandard() << "\033[H\033[2J";
-  sortieStandard().vider();
+  static_cast<void>(plateforme::ecrire(1, effacementEcran, longueurEffacementEcran));
 }

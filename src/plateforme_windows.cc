@@ -10,7 +10,6 @@
 // arrive as console control events, on a thread of their own: the handler
 // puts the console's input mode back, erases the prompt and wakes the wait.
 #include "plateforme.h"
-#include "sortie.h"
 
 #include <atomic>
 #include <cerrno>
@@ -21,10 +20,9 @@
 #include <io.h>
 #include <windows.h>
 
-namespace {
+#include "invite.h"
 
-const char invitePause[] = "Press any key to continue . . .";
-constexpr DWORD longueurInvite = sizeof invitePause - 1;
+namespace {
 
 // The exit status asked for by a control event; 0 while none came.
 std::atomic<int> statutDemande{0};
@@ -54,7 +52,8 @@ void quitterAttente() {
   SetConsoleMode(attente.entree, attente.modeOrigine);
   if (attente.inviteAffichee) {
     DWORD ecrits = 0;
-    FillConsoleOutputCharacterA(attente.invite, ' ', longueurInvite, attente.position, &ecrits);
+    FillConsoleOutputCharacterA(attente.invite, ' ', static_cast<DWORD>(longueurInvite),
+                                attente.position, &ecrits);
     SetConsoleCursorPosition(attente.invite, attente.position);
   }
   attente.enCours = false;
@@ -256,6 +255,14 @@ Console& Console::processus() {
   return console;
 }
 
+bool Console::peutBloquer() {
+  return !plateforme::arretDemande() && !etat->finEntree;
+}
+
+bool Console::montreMachine() const {
+  return false;
+}
+
 bool Console::pause(const VueMachine&) {
   if (plateforme::arretDemande()) {
     return false;
@@ -263,7 +270,6 @@ bool Console::pause(const VueMachine&) {
   if (etat->finEntree) {
     return true;
   }
-  viderSorties();
   return etat->entreeConsole ? etat->pauseConsole() : etat->pauseFlux();
 }
 
@@ -275,7 +281,6 @@ void Console::effacer() {
   if (!estConsole(sortie) || !GetConsoleScreenBufferInfo(sortie, &info)) {
     return;
   }
-  sortieStandard().vider();
   const COORD origine = {0, 0};
   const DWORD cases = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
   DWORD ecrits = 0;
@@ -327,7 +332,8 @@ bool Console::Etat::pauseConsole() {
       attente.position = info.dwCursorPosition;
       DWORD ecrits = 0;
       attente.inviteAffichee =
-          WriteConsoleA(invite, invitePause, longueurInvite, &ecrits, nullptr) != 0;
+          WriteConsoleA(invite, invitePause, static_cast<DWORD>(longueurInvite), &ecrits,
+                        nullptr) != 0;
     }
   }
   lireTouche();

@@ -1,12 +1,12 @@
 #include "avertissements.h"
 
-#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "diagnostics_vus.h"
 
 namespace {
 
@@ -41,62 +41,38 @@ TEST(DefautNombre, SelonCeQueLaMachineLit) {
       {"", 16, "the number is missing"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(defautNombre(c.texte, c.bits), c.defaut) << c.texte << " at " << c.bits;
+    const std::optional<Diagnostic> avis = avisNombre({4, 9}, "C", c.texte, c.bits);
+    const std::string defaut = c.defaut;
+    if (defaut.empty()) {
+      EXPECT_FALSE(avis) << c.texte << " at " << c.bits;
+    } else {
+      ASSERT_TRUE(avis) << c.texte << " at " << c.bits;
+      const std::string debut = "C: " + defaut + "; the machine reads it as ";
+      EXPECT_EQ(texteMessage(*avis).substr(0, debut.size()), debut);
+      EXPECT_EQ(avis->place, (Place{4, 9}));
+      EXPECT_EQ(avis->gravite, Gravite::AVERTISSEMENT);
+    }
     // The quick test that spares the text agrees with it.
-    EXPECT_EQ(nombreSain(c.texte, c.bits), std::string(c.defaut).empty())
-        << c.texte << " at " << c.bits;
+    EXPECT_EQ(nombreSain(c.texte, c.bits), defaut.empty()) << c.texte << " at " << c.bits;
   }
 }
 
 TEST(AvisNombre, DitCeQueLaMachineLit) {
-  EXPECT_EQ(avisNombre("B VAR 99999", "99999", 16),
-            "B VAR 99999: 99999 does not fit in 16 bits; the machine reads it as -31073");
-  EXPECT_EQ(avisNombre("M ORG 4294967297", "4294967297", 32),
-            "M ORG 4294967297: 4294967297 does not fit in 32 bits; the machine reads it as 1");
-  EXPECT_EQ(avisNombre("ADD 12abc", "12abc", 16),
-            "ADD 12abc: 12abc has text after its digits; the machine reads it as 12");
-  EXPECT_EQ(avisNombre("ADD -7", "-7", 16), "");
-}
-
-TEST(PresqueEgal, ParLaCasseOuParUneLettre) {
-  const struct {
-    const char* mot;
-    const char* modele;
-    bool proche;
-  } cas[] = {
-      {"ORG", "ORG", false},
-      {"org", "ORG", true},
-      {"Org", "ORG", true},
-      {"ORGG", "ORG", true},
-      {"OR", "ORG", true},
-      {"0RG", "ORG", true},
-      {"orgg", "ORG", true},
-      {"VAR", "ORG", false},
-      {"ORGGG", "ORG", false},
-      {"OGR", "ORG", false},
-      {"RG", "ORG", true},
-      {"TOTL", "TOTAL", true},
-      {"TOTALE", "TOTAL", true},
-      {"TOTAL", "total", true},
-      {"TITLE", "TOTAL", false},
-      // Any two short words are a letter apart: only case counts for them.
-      {"X", "Y", false},
-      {"x", "X", true},
-      {"AB", "AC", false},
-      {"X", "XY", false},
-      {"XY", "XYZ", true},
-      {"", "A", false},
-      {"DIRECTIVE", "DIRECTIVES", true},
-      {"directives", "DIRECTIVES", true},
-      {"DIRECTIVES2", "DIRECTIVES", true},
-      {"PROGRAMME", "DIRECTIVES", false},
+  const auto texte = [](const std::string& contexte, const std::string& nombre, int bits) {
+    const std::optional<Diagnostic> avis = avisNombre({1, 1}, contexte, nombre, bits);
+    return avis ? texteMessage(*avis) : std::string();
   };
-  for (const auto& c : cas) {
-    EXPECT_EQ(presqueEgal(c.mot, c.modele), c.proche) << c.mot << " / " << c.modele;
-  }
-  EXPECT_TRUE(differeParCasse("set", "SET"));
-  EXPECT_FALSE(differeParCasse("SET", "SET"));
-  EXPECT_FALSE(differeParCasse("SETT", "SET"));
+  EXPECT_EQ(texte("B VAR 99999", "99999", 16),
+            "B VAR 99999: 99999 does not fit in 16 bits; the machine reads it as -31073");
+  EXPECT_EQ(texte("M ORG 4294967297", "4294967297", 32),
+            "M ORG 4294967297: 4294967297 does not fit in 32 bits; the machine reads it as 1");
+  EXPECT_EQ(texte("ADD 12abc", "12abc", 16),
+            "ADD 12abc: 12abc has text after its digits; the machine reads it as 12");
+  EXPECT_EQ(texte("ADD 99999abc", "99999abc", 16),
+            "ADD 99999abc: 99999abc has text after its digits, and 99999 does not fit in 16 bits; "
+            "the machine reads it as -31073");
+  EXPECT_EQ(texte("SET #", "", 16), "SET #: the number is missing; the machine reads it as 0");
+  EXPECT_EQ(texte("ADD -7", "-7", 16), "");
 }
 
 // A directive table as a source would give it, one directive per line from
@@ -110,16 +86,19 @@ class Etape : public testing::Test {
                                      {"TOTALE", "VAR", "30"}};
     std::size_t ligne = 2;
     for (const auto& mots : lignes) {
-      directives.ajouter(Directive(mots[0], mots[1], mots[2]), {ligne, ligne, ligne});
+      directives.ajouter(Directive(mots[0], mots[1], mots[2]),
+                         {{ligne, 1}, {ligne, 8}, {ligne, 12}});
       ++ligne;
     }
   }
 
-  std::vector<Avertissement> etape(const std::string& nom, const std::string& argument,
-                                   bool enTete = false) {
+  // The entry's mnemonic stands on line 20, column 3, its operand on line
+  // 21, column 5.
+  std::vector<Diagnostic> etape(const std::string& nom, const std::string& argument,
+                                bool enTete = false) {
     const Mnemonique mnemonique = reconnaitre(nom);
     return avertissementsEtape(Instruction(nom, argument), mnemonique,
-                               LignesInstruction{20, 21, enTete}, directives,
+                               LignesInstruction::depuis({20, 3}, {21, 5}, enTete), directives,
                                parSymbole(mnemonique) ? directives.symbole(argument) : nullptr);
   }
 
@@ -142,7 +121,7 @@ struct CasEtape {
   const char* nom;
   const char* argument;
   bool enTete;
-  std::vector<Avertissement> attendus;
+  std::vector<Vu> attendus;
 };
 
 TEST_F(Etape, AvertissementsDUneEtape) {
@@ -246,25 +225,15 @@ TEST_F(Etape, AvertissementsDUneEtape) {
       {"A\x01", "x", false, {{20, "A\\x01 is not an instruction; this step does nothing"}}},
   };
   for (const CasEtape& c : cas) {
-    EXPECT_EQ(etape(c.nom, c.argument, c.enTete), c.attendus)
+    const std::vector<Diagnostic> avertissements = etape(c.nom, c.argument, c.enTete);
+    EXPECT_EQ(vus(avertissements), c.attendus)
         << c.nom << " " << c.argument << (c.enTete ? " (header)" : "");
+    for (const Diagnostic& avertissement : avertissements) {
+      EXPECT_EQ(avertissement.gravite, Gravite::AVERTISSEMENT);
+      EXPECT_EQ(avertissement.place.colonne, avertissement.place.ligne == 20 ? 3u : 5u)
+          << "the word of line " << avertissement.place.ligne;
+    }
   }
-}
-
-TEST(Avertir, UneLigneSurLErreurStandardSaufQuandLaSortieAEchoue) {
-  Capture sortie;
-  Capture erreur(Flux::ERREUR);
-  avertir({7, "ADDD is not an instruction; this step does nothing"});
-  EXPECT_EQ(erreur.contenu(),
-            "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does nothing\n");
-  TamponSortie echouee([](const char*, std::size_t) { return EIO; }, 1);
-  echouee << 'x';
-  echouee.vider();
-  TamponSortie* const ancienne = detournerSortie(&echouee);
-  avertir({8, "LDA X: no directive defines X, so D0 is unchanged"});
-  detournerSortie(ancienne);
-  EXPECT_EQ(erreur.contenu(),
-            "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does nothing\n");
 }
 
 }  // namespace

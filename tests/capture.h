@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "sortie.h"
+#include "signalement.h"
+#include "tampon_sortie.h"
 
 // The outputs of the process that a Capture can take.
 enum class Flux { SORTIE, ERREUR };

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sortie.h"
+#include "tampon_sortie.h"
 
 namespace {
 

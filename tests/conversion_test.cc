@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,42 @@ TEST_P(ConversionDecimale, ValeurEtSeizeBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Textes, ConversionDecimale, testing::ValuesIn(casDecimaux));
+
+// The one reading of a number, as the machine and the warnings both see it.
+TEST(LireNombre, SigneChiffresEtCeQuiTient) {
+  const struct {
+    const char* texte;
+    bool chiffres;
+    std::size_t longueur;
+    bool seul;
+    bool tient16;
+    bool tient32;
+  } cas[] = {
+      {"0", true, 1, true, true, true},
+      {"-32768", true, 6, true, true, true},
+      {"32768", true, 5, true, false, true},
+      {"+007", true, 4, true, true, true},
+      {"12abc", true, 2, false, true, true},
+      {"-", false, 1, false, false, false},
+      {"", false, 0, false, false, false},
+      {" 5", false, 0, false, false, false},
+      {"-2147483648", true, 11, true, false, true},
+      {"2147483648", true, 10, true, false, false},
+      // Far past 2^32, the digits must not wrap back into range.
+      {"4294967296", true, 10, true, false, false},
+      {"18446744073709551617", true, 20, true, false, false},
+  };
+  for (const auto& c : cas) {
+    const NombreLu lu = lireNombre(c.texte);
+    EXPECT_EQ(lu.chiffres, c.chiffres) << '"' << c.texte << '"';
+    EXPECT_EQ(lu.longueur, c.longueur) << '"' << c.texte << '"';
+    EXPECT_EQ(lu.seul(c.texte), c.seul) << '"' << c.texte << '"';
+    if (c.chiffres) {
+      EXPECT_EQ(lu.tient(16), c.tient16) << '"' << c.texte << '"';
+      EXPECT_EQ(lu.tient(32), c.tient32) << '"' << c.texte << '"';
+    }
+  }
+}
 
 TEST(Conversion, UnTresLongTexteGardeSaValeurModulo65536) {
   // 10^k modulo 65536 is 0 from k = 16 on, so "7" followed by zeros is 0,

@@ -1,5 +1,6 @@
 #include "interpreteur.h"
 
+#include <cstddef>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,67 @@ TEST_F(Symboles, AdressesDeStaAuxBordsDeLaMemoire) {
     // The warning about an address outside memory is the cycle's, after the
     // step's lines.
     EXPECT_EQ(erreur.contenu(), "") << c.symbole;
+  }
+}
+
+// The registers' lines that a page shows beside the terminal are the last
+// ones that the step printed.
+TEST_F(Symboles, LignesDesRegistresCommeLaTraceLesMontre) {
+  const struct {
+    Mnemonique mnemonique;
+    const char* argument;
+  } cas[] = {{Mnemonique::SET, "#12"}, {Mnemonique::ADD, "3"},   {Mnemonique::LDA, "X"},
+             {Mnemonique::STA, "D"},   {Mnemonique::DUMP, "X"},  {Mnemonique::DUMP, "Q"},
+             {Mnemonique::STOP, "0"},  {Mnemonique::AUTRE, "1"}, {Mnemonique::PROG, " "}};
+  for (const auto& c : cas) {
+    for (const bool fetch : {true, false}) {
+      Capture sortie;
+      Memoire memoire;
+      memoire.D0 = -6;
+      if (fetch) {
+        sortieStandard() << "\n\nphase FETCH\nPC : 41\nMAR <- 41\n";
+      }
+      switch (c.mnemonique) {
+        case Mnemonique::SET:
+          memoire = interpreteur.SET(memoire, c.argument);
+          break;
+        case Mnemonique::ADD:
+          memoire = interpreteur.ADD(memoire, c.argument);
+          break;
+        case Mnemonique::LDA:
+          memoire = interpreteur.LDA(memoire, c.argument, directives);
+          break;
+        case Mnemonique::STA:
+          memoire = interpreteur.STA(memoire, c.argument, directives);
+          break;
+        case Mnemonique::DUMP:
+          memoire = interpreteur.DUMP(memoire, c.argument, directives);
+          break;
+        case Mnemonique::STOP:
+        case Mnemonique::PROG:
+        case Mnemonique::AUTRE:
+          break;
+      }
+      std::string derniereMAR;
+      std::string derniereMBR;
+      const std::string trace = sortie.contenu();
+      for (std::size_t debut = 0; debut < trace.size();) {
+        const std::size_t fin = trace.find('\n', debut);
+        const std::string ligne = trace.substr(debut, fin - debut);
+        if (ligne.rfind("MAR", 0) == 0) {
+          derniereMAR = ligne;
+        } else if (ligne.rfind("MBR", 0) == 0) {
+          derniereMBR = ligne;
+        }
+        debut = fin + 1;
+      }
+      std::string MAR = "avant";
+      std::string MBR = "avant";
+      Interpreteur::lignesRegistres(c.mnemonique, c.argument, memoire.D0, fetch ? "41" : "", MAR,
+                                    MBR);
+      EXPECT_EQ(MAR, derniereMAR) << c.argument << (fetch ? " after a fetch" : "");
+      EXPECT_EQ(MBR, derniereMBR) << c.argument << (fetch ? " after a fetch" : "");
+    }
   }
 }
 

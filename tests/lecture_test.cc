@@ -1,6 +1,5 @@
 #include "lecture.h"
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,92 +8,6 @@
 #include "capture.h"
 
 namespace {
-
-TEST(Directive, RendLesMotsDansLOrdreDeLaSource) {
-  const Directive directive("#x!", "Var", "0012");
-  EXPECT_EQ(directive.retourneNom(), "#x!");
-  EXPECT_EQ(directive.retourneInstruction(), "Var");
-  EXPECT_EQ(directive.retourneAdresse(), "0012");
-}
-
-TEST(TableDirectives, UneCopieNeVoitPasCeQuOnAjouteALOriginal) {
-  TableDirectives originale;
-  originale.ajouter(Directive("X", "VAR", "10"));
-  TableDirectives copie = originale;
-  copie.ajouter(Directive("X", "VAR", "20"));
-  copie.ajouter(Directive("Y", "VAR", "30"));
-  ASSERT_EQ(originale.taille(), 1u);
-  ASSERT_NE(originale.valeurs("X"), nullptr);
-  EXPECT_EQ(*originale.valeurs("X"), std::vector<std::int16_t>{10});
-  EXPECT_EQ(originale.valeurs("Y"), nullptr);
-  EXPECT_EQ(*copie.valeurs("X"), (std::vector<std::int16_t>{10, 20}));
-}
-
-TEST(TableDirectives, ValeursEnSeizeBitsParSymboleExact) {
-  TableDirectives table;
-  table.ajouter(Directive("a", "VAR", "65536"));
-  table.ajouter(Directive("A", "VAR", "32768"));
-  table.ajouter(Directive("B", "VAR", "abc"));
-  EXPECT_EQ(*table.valeurs("a"), std::vector<std::int16_t>{0});
-  EXPECT_EQ(*table.valeurs("A"), std::vector<std::int16_t>{-32768});
-  EXPECT_EQ(*table.valeurs("B"), std::vector<std::int16_t>{0});
-  EXPECT_EQ(table.valeurs("A "), nullptr);
-}
-
-TEST(TableDirectives, RetrouveChaqueSymboleApresQueLaTableAGrandi) {
-  TableDirectives table;
-  for (int i = 0; i < 300; ++i) {
-    table.ajouter(Directive("S" + std::to_string(i), "VAR", std::to_string(i)));
-  }
-  table.ajouter(Directive("S7", "VAR", "9"));
-  for (int i = 0; i < 300; ++i) {
-    const std::vector<std::int16_t>* valeurs = table.valeurs("S" + std::to_string(i));
-    ASSERT_NE(valeurs, nullptr) << i;
-    EXPECT_EQ(valeurs->front(), i);
-  }
-  EXPECT_EQ(*table.valeurs("S7"), (std::vector<std::int16_t>{7, 9}));
-  EXPECT_EQ(table.valeurs("S300"), nullptr);
-  EXPECT_EQ(table.valeurs(""), nullptr);
-  EXPECT_EQ(TableDirectives().valeurs("S1"), nullptr);
-}
-
-TEST(TableDirectives, DernierMotDeMemoireEtAdressesHorsMemoire) {
-  const struct {
-    std::vector<const char*> nombres;
-    std::int32_t dernierMot;
-    bool horsMemoire;
-  } cas[] = {
-      {{"5"}, 5, false},  {{"0", "999"}, 999, false}, {{"5", "1000", "-1"}, 5, true},
-      {{"-1"}, -1, true}, {{"65536"}, 0, false},
-  };
-  for (const auto& c : cas) {
-    TableDirectives table;
-    table.ajouter(Directive("AUTRE", "VAR", "3"));
-    for (const char* nombre : c.nombres) {
-      table.ajouter(Directive("X", "VAR", nombre));
-    }
-    const Symbole* symbole = table.symbole("X");
-    ASSERT_NE(symbole, nullptr);
-    EXPECT_EQ(symbole->nom, "X");
-    EXPECT_EQ(symbole->dernierMot, c.dernierMot) << c.nombres.back();
-    EXPECT_EQ(symbole->horsMemoire, c.horsMemoire) << c.nombres.back();
-  }
-}
-
-TEST(LignesInstruction, UneLigneAuDelaDeTrenteDeuxBitsResteLaDerniere) {
-  const std::size_t plus = std::numeric_limits<std::size_t>::max();
-  const struct {
-    std::size_t ligne;
-    std::uint32_t gardee;
-  } cas[] = {
-      {0, 0}, {1, 1}, {4294967294u, 4294967294u}, {4294967295u, 4294967295u}, {plus, 4294967295u}};
-  for (const auto& c : cas) {
-    EXPECT_EQ(LignesInstruction::compacter(c.ligne), c.gardee) << c.ligne;
-  }
-  if (plus > 4294967295u) {
-    EXPECT_EQ(LignesInstruction::compacter(std::size_t{4294967295u} + 1), 4294967295u);
-  }
-}
 
 struct Charge {
   bool complet;
@@ -106,11 +19,11 @@ struct Charge {
   std::vector<LignesInstruction> lignes;
 };
 
-Charge charger(const std::string& source) {
+Charge charger(const std::string& source, std::size_t tailleTampon = LecteurMots::TAILLE_TAMPON) {
   Charge charge;
   Capture sortie;
   Capture erreur(Flux::ERREUR);
-  Lecture lecteur;
+  Lecture lecteur(tailleTampon);
   charge.complet = lecteur.charger(sourceTexte(source), charge.directives, charge.instructions);
   charge.ORG = lecteur.retourneORG();
   charge.lignes = lecteur.retourneLignes();
@@ -206,6 +119,28 @@ TEST(Lecture, MotsAChevalSurDeuxLecturesDuFlux) {
     EXPECT_EQ(charge.lignes[0].nom, ligne) << debut;
     EXPECT_EQ(charge.lignes[1].argument, ligne + 1) << debut;
     EXPECT_EQ(charge.lignes[2].nom, ligne + 2) << debut;
+  }
+}
+
+// With a small buffer, the refills fall everywhere: in the mnemonic, in the
+// blanks around it, and in an operand longer than the buffer.
+TEST(Lecture, MotsAChevalSurChaqueRemplissageDUnPetitTampon) {
+  for (const std::size_t taille :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+    const std::string long_(3 * taille + 2, 'x');
+    for (std::size_t decalage = 0; decalage <= 2 * taille + 1; ++decalage) {
+      const std::string source = "A" + std::string(decalage + 1, ' ') + "LDA " + long_ + "\nSTOP 0";
+      const Charge charge = charger(source, taille);
+      ASSERT_TRUE(charge.complet) << taille << "/" << decalage;
+      ASSERT_EQ(charge.instructions.size(), 2u) << taille << "/" << decalage;
+      EXPECT_EQ(charge.instructions[0].retournenom(), "LDA") << taille << "/" << decalage;
+      EXPECT_EQ(charge.instructions[0].retournearg(), long_) << taille << "/" << decalage;
+      EXPECT_EQ(charge.instructions[1].retournenom(), "STOP") << taille << "/" << decalage;
+      EXPECT_EQ(charge.instructions[1].retournearg(), "0") << taille << "/" << decalage;
+      EXPECT_EQ(charge.lignes[0].placeNom(), (Place{1, decalage + 3})) << taille << "/" << decalage;
+      EXPECT_EQ(charge.lignes[1].placeArgument(), (Place{2, 6})) << taille << "/" << decalage;
+      EXPECT_EQ(charge.sortie, "A\n");
+    }
   }
 }
 

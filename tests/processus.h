@@ -26,4 +26,10 @@ std::filesystem::path fichierNeant();
 // terminal it was started from.
 void entreeNeant();
 
+// A pipe that holds `octets` (a few, less than a pipe holds), its writing end
+// closed: gives the descriptor of its reading end, or -1 when it could not be
+// made. fermerDescripteur closes it.
+int tubeRempli(const std::string& octets);
+void fermerDescripteur(int descripteur);
+
 #endif

@@ -64,3 +64,22 @@ void entreeNeant() {
     close(vide);
   }
 }
+
+int tubeRempli(const std::string& octets) {
+  int bouts[2];
+  if (pipe(bouts) != 0) {
+    return -1;
+  }
+  const bool ecrit =
+      write(bouts[1], octets.data(), octets.size()) == static_cast<ssize_t>(octets.size());
+  close(bouts[1]);
+  if (!ecrit) {
+    close(bouts[0]);
+    return -1;
+  }
+  return bouts[0];
+}
+
+void fermerDescripteur(int descripteur) {
+  close(descripteur);
+}

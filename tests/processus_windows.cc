@@ -95,3 +95,22 @@ void entreeNeant() {
   }
   SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(0)));
 }
+
+int tubeRempli(const std::string& octets) {
+  int bouts[2];
+  if (_pipe(bouts, 4096, _O_BINARY) != 0) {
+    return -1;
+  }
+  const bool ecrit = _write(bouts[1], octets.data(), static_cast<unsigned>(octets.size())) ==
+                     static_cast<int>(octets.size());
+  _close(bouts[1]);
+  if (!ecrit) {
+    _close(bouts[0]);
+    return -1;
+  }
+  return bouts[0];
+}
+
+void fermerDescripteur(int descripteur) {
+  _close(descripteur);
+}

@@ -1,4 +1,4 @@
-#include "sortie.h"
+#include "tampon_sortie.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,34 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fausse_destination.h"
+
 namespace {
-
-// Stands for the descriptor: keeps every write it is handed, and fails the
-// write numbered `echecAu` (from 1) and every later one.
-struct FausseDestination {
-  Ecrivain ecrivain() {
-    return [this](const char* octets, std::size_t n) {
-      ++appels;
-      if (echecAu != 0 && appels >= echecAu) {
-        return ENOSPC;
-      }
-      ecritures.emplace_back(octets, n);
-      return 0;
-    };
-  }
-
-  std::string tout() const {
-    std::string texte;
-    for (const std::string& e : ecritures) {
-      texte += e;
-    }
-    return texte;
-  }
-
-  std::vector<std::string> ecritures;
-  int appels = 0;
-  int echecAu = 0;
-};
 
 struct CasTampon {
   const char* nom;
@@ -118,52 +93,6 @@ TEST(Tampon, LaPremiereErreurEstGardeeEtLaSuiteAbandonnee) {
   EXPECT_EQ(tampon.erreur(), ENOSPC);
 }
 
-TEST(Decimal, CommeLeFluxLEcrit) {
-  const std::int32_t valeurs[] = {0,
-                                  1,
-                                  -1,
-                                  9,
-                                  10,
-                                  -10,
-                                  99,
-                                  100,
-                                  32767,
-                                  -32768,
-                                  65535,
-                                  1000000000,
-                                  std::numeric_limits<std::int32_t>::max(),
-                                  std::numeric_limits<std::int32_t>::min(),
-                                  std::numeric_limits<std::int32_t>::min() + 1};
-  for (const std::int32_t valeur : valeurs) {
-    char texte[11];
-    char* const fin = texte + sizeof texte;
-    const char* const debut = decimal(valeur, fin);
-    EXPECT_EQ(std::string(debut, static_cast<std::size_t>(fin - debut)), std::to_string(valeur));
-    EXPECT_EQ(TexteDecimal(valeur).vue(), std::to_string(valeur));
-  }
-}
-
-// From each start, a few steps up, across a new digit, zero and the wrap of
-// 32-bit numbers, the text is that of the number.
-TEST(CompteurDecimal, CommeLeNombreAChaquePas) {
-  const std::int32_t plusGrand = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t plusPetit = std::numeric_limits<std::int32_t>::min();
-  const std::int32_t departs[] = {0,         97,         999999997, -3, -101, plusGrand - 2,
-                                  plusPetit, 1999999998, 2147483600};
-  for (const std::int32_t depart : departs) {
-    CompteurDecimal compteur(depart);
-    std::int64_t attendu = depart;
-    for (int pas = 0; pas < 5; ++pas) {
-      const std::int32_t valeur = static_cast<std::int32_t>(
-          attendu > plusGrand ? attendu - (std::int64_t{1} << 32) : attendu);
-      ASSERT_EQ(compteur.valeur(), valeur) << "from " << depart;
-      ASSERT_EQ(compteur.vue(), std::to_string(valeur)) << "from " << depart;
-      compteur.suivant();
-      attendu = valeur + std::int64_t{1};
-    }
-  }
-}
-
 // A piece of a line: a text, one byte or a number.
 struct Morceau {
   enum Genre { TEXTE, OCTET, NOMBRE };
@@ -212,10 +141,10 @@ std::string parLeFlux(const std::vector<Morceau>& morceaux) {
   return flux.str();
 }
 
-class EcritureDirecte : public testing::TestWithParam<CasEcriture> {};
+class TamponEtFlux : public testing::TestWithParam<CasEcriture> {};
 
 // The bytes are those of the stream's insertions, wherever the buffer ends.
-TEST_P(EcritureDirecte, MemesOctetsQueLeFlux) {
+TEST_P(TamponEtFlux, MemesOctetsQueLesInsertionsDuFlux) {
   const CasEcriture& cas = GetParam();
   FausseDestination destination;
   {
@@ -255,7 +184,7 @@ std::vector<Morceau> chaqueLongueur() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Morceaux, EcritureDirecte,
+    Morceaux, TamponEtFlux,
     testing::Values(CasEcriture{"ligneDeTrace", 1 << 16, {std::string("PC : "), 101, '\n'}},
                     CasEcriture{"extremes", 1 << 16, {plusPetit, ' ', plusGrand, ' ', 0, ' ', -1}},
                     CasEcriture{
@@ -270,108 +199,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 1 << 16,
                                 {std::string("MBR <- LDA "), std::string(70000, 'L'), '\n', -5}}),
     [](const testing::TestParamInfo<CasEcriture>& info) { return std::string(info.param.nom); });
-
-// Standard output and standard error put in the place of the process's own
-// for the test, both onto one destination, so that their order shows.
-class Detournement {
- public:
-  explicit Detournement(FausseDestination& destination)
-      : sortie(destination.ecrivain()),
-        ancienneSortie(detournerSortie(&sortie)),
-        ancienneErreur(detournerErreur(destination.ecrivain())) {}
-  ~Detournement() {
-    detournerSortie(ancienneSortie);
-    detournerErreur(std::move(ancienneErreur));
-  }
-  Detournement(const Detournement&) = delete;
-  Detournement& operator=(const Detournement&) = delete;
-
-  TamponSortie sortie;
-
- private:
-  TamponSortie* ancienneSortie;
-  Ecrivain ancienneErreur;
-};
-
-// A diagnostic comes after everything printed before it, and before what
-// comes after, in one write.
-TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
-  FausseDestination destination;
-  {
-    Detournement detournement(destination);
-    sortieStandard() << "IR<operand> : " << 12 << '\n' << "PC : 101\n";
-    signaler("New.asm:3: ici");
-    sortieStandard() << "MAR <- " << 3 << '\n';
-    sortieStandard().vider();
-  }
-  EXPECT_EQ(destination.ecritures,
-            (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
-                                      "simulateur: New.asm:3: ici\n", "MAR <- 3\n"}));
-}
-
-// Where nobody reads both streams together, standard output stays in its
-// buffer and the diagnostics are written together, as whole lines.
-TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
-  FausseDestination destination;
-  {
-    Detournement detournement(destination);
-    diagnosticsAPart(true);
-    sortieStandard() << "PC : 101\n";
-    signaler("New.asm:3: ici");
-    signaler("New.asm:4: la");
-    EXPECT_EQ(destination.appels, 0);
-    diagnosticsAPart(false);
-    sortieStandard().vider();
-  }
-  EXPECT_EQ(destination.ecritures,
-            (std::vector<std::string>{"simulateur: New.asm:3: ici\nsimulateur: New.asm:4: la\n",
-                                      "PC : 101\n"}));
-
-  FausseDestination longues;
-  const std::string longue(7000, 'x');
-  std::string attendu;
-  {
-    Detournement detournement(longues);
-    diagnosticsAPart(true);
-    for (int k = 0; k < 5; ++k) {
-      signaler(longue);
-      attendu += "simulateur: " + longue + "\n";
-    }
-    viderSorties();
-    diagnosticsAPart(false);
-  }
-  EXPECT_EQ(longues.tout(), attendu);
-  EXPECT_GT(longues.ecritures.size(), 1u);
-  for (const std::string& e : longues.ecritures) {
-    EXPECT_EQ(e.back(), '\n') << "a line cut between two writes";
-    EXPECT_LE(e.size(), std::size_t{1} << 14);
-  }
-}
-
-struct CasEchappement {
-  const char* nom;
-  std::string mot;
-  std::string attendu;
-};
-
-void PrintTo(const CasEchappement& cas, std::ostream* flux) {
-  *flux << cas.nom;
-}
-
-class Echapper : public testing::TestWithParam<CasEchappement> {};
-
-TEST_P(Echapper, RendLeMotSurPourUneLigne) {
-  EXPECT_EQ(echapper(GetParam().mot), GetParam().attendu);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mots, Echapper,
-    testing::Values(CasEchappement{"ordinaire", "LDA", "LDA"}, CasEchappement{"vide", "", ""},
-                    CasEchappement{"controles", std::string("a\x1b[2J\0b", 7), "a\\x1b[2J\\x00b"},
-                    CasEchappement{"barreOblique", "a\\b", "a\\x5cb"},
-                    CasEchappement{"horsAscii", "\xc3\xa9\x7f", "\\xc3\\xa9\\x7f"},
-                    CasEchappement{"quaranteOctets", std::string(40, 'x'), std::string(40, 'x')},
-                    CasEchappement{"tropLong", std::string(41, 'x'), std::string(40, 'x') + "..."}),
-    [](const testing::TestParamInfo<CasEchappement>& info) { return std::string(info.param.nom); });
 
 }  // namespace

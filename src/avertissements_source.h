@@ -1,0 +1,73 @@
+// What is said of a source as a whole, once it has been read: a keyword
+// misspelt, a line of the format that spans source lines where it should
+// not, and, for a source that ended before its STOP instruction, the mistake
+// that explains it better than where reading stopped.
+#ifndef SIMULATEUR_AVERTISSEMENTS_SOURCE_H
+#define SIMULATEUR_AVERTISSEMENTS_SOURCE_H
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "diagnostic.h"
+#include "enregistrements.h"
+#include "table_directives.h"
+
+// The warning about a first word `mot`, at `place`, that comes near
+// DIRECTIVES without being it; none otherwise.
+std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place);
+
+// Spots a line of the format (the three words of a directive line, the two
+// of an instruction line) that spans source lines while it shares its first
+// or its last source line with another: a word is then missing or extra
+// there, and everything after it is shifted. One word per source line, or
+// several lines of the format on one source line, is a layout and no mistake.
+class Disposition {
+ public:
+  // The first word of a line of the format stands on `ligne`.
+  void debut(std::size_t ligne);
+
+  // The line of the format begun last ends on `ligne`. `avis` is what to say
+  // if it is out of place, made only for a line that spans source lines;
+  // `entree` is its index in the instruction table.
+  void fin(std::size_t ligne, std::optional<Diagnostic> avis, std::optional<std::size_t> entree);
+
+  // Reading has ended: no word follows the last line of the format.
+  void terminer() { conclure(0); }
+
+  // The warnings found, and the instruction-table entry each is about
+  // (none for a directive line).
+  std::vector<Diagnostic> avertissements;
+  std::vector<std::optional<std::size_t>> entrees;
+
+ private:
+  void conclure(std::size_t ligneSuivante);
+
+  std::size_t premiere = 0;
+  std::size_t derniere = 0;
+  bool commenceEnCours = false;
+  std::optional<Diagnostic> attente;
+  std::optional<std::size_t> entreeAttente;
+  bool commenceEnCoursAttente = false;
+};
+
+// A diagnostic that says why reading failed better than where it failed.
+struct Explication {
+  Diagnostic diagnostic;
+  // The instruction-table entry it is about.
+  std::size_t entree = 0;
+};
+
+// A better account of a source that ended before its STOP instruction, when
+// one shows in the table: the last entry that took the word STOP as its
+// operand (from a later line first), else the last mnemonic that comes near
+// STOP.
+std::optional<Explication> stopManque(const std::vector<Instruction>& instructions,
+                                      const std::vector<LignesInstruction>& lignes);
+
+// The first directive word that comes near ORG, in a section that never
+// found its ORG line.
+std::optional<Diagnostic> orgManque(const TableDirectives& directives);
+
+#endif

@@ -1,0 +1,79 @@
+// The reading of one source into the directive table, the instruction table
+// and the origin, word by word, as the format lays them out: the first word,
+// the directive lines up to the ORG line, the header word, then instruction
+// lines up to the first STOP mnemonic. It writes the echo line and the
+// header's empty line as it goes, and the warnings about the source once it
+// has been read; a source that ends early gets one diagnostic, the one that
+// explains it best, after the warnings that are not mere consequences of it.
+//
+// A Chargement works on the tables of its caller, which outlive it.
+#ifndef SIMULATEUR_CHARGEMENT_H
+#define SIMULATEUR_CHARGEMENT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "avertissements_source.h"
+#include "diagnostic.h"
+#include "enregistrements.h"
+#include "lecteur_mots.h"
+#include "table_directives.h"
+
+class Chargement {
+ public:
+  // Reads `source`, `tailleTampon` bytes at a time, into the tables; the
+  // places of the instruction-table entries it appends go to `lignes`, which
+  // gets an empty entry for each entry that `instructions` already holds.
+  Chargement(const LectureOctets& source, std::size_t tailleTampon, TableDirectives& directives,
+             std::vector<Instruction>& instructions, std::vector<LignesInstruction>& lignes,
+             std::int32_t& ORG);
+
+  // Reads the whole source. False when it ended or failed before its STOP
+  // instruction, once that has been reported.
+  bool charger();
+
+ private:
+  bool lireDirectives();
+  bool lireOrigine(const std::string& nom, const std::string& mot, const LignesDirective& lignes);
+  bool lireEnTete(bool& stop);
+  bool lireInstruction(bool& stop);
+
+  // Writes the warnings about the source, in the order of their lines, less
+  // the one about the entry `remplacee`, which the diagnostic that follows
+  // says better, and those after line `jusqua`, which an earlier mistake
+  // explains.
+  void signalerSource(std::optional<std::size_t> remplacee, std::size_t jusqua);
+  // After the first line of the format out of place, every line is shifted,
+  // and what is said of them only repeats it: the line of that first one.
+  std::size_t premierDecalage();
+  // Reports why reading stopped at the last word read, or the failed read,
+  // and gives false.
+  bool echec(Message raison, std::vector<std::string> arguments = {});
+  // The warnings that still hold, then echec.
+  bool echouer(Message raison, std::vector<std::string> arguments = {});
+  // A section without its ORG line: a directive word near ORG may say why,
+  // and what follows it was never meant as directive lines.
+  bool sansOrg();
+  // A source that ended before its STOP instruction, explained by the table
+  // where it can be.
+  bool sansStop(Message raison, std::vector<std::string> arguments = {});
+
+  LecteurMots mots;
+  TableDirectives& directives;
+  std::vector<Instruction>& instructions;
+  std::vector<LignesInstruction>& lignes;
+  std::int32_t& ORG;
+  Disposition disposition;
+  std::vector<Diagnostic> avertissements;
+  // The ORG line's origin: a STOP that is the last word of a program with
+  // no other operand keeps it as its own.
+  std::string origine;
+  // The table entry whose operand was read last, for a STOP that is the
+  // last word; none yet when past the table's end.
+  std::size_t dernierOperande;
+};
+
+#endif

@@ -1,0 +1,75 @@
+#include "diagnostic.h"
+
+#include <utility>
+
+Diagnostic diagnostic(Message message, Place place, std::vector<std::string> arguments) {
+  return Diagnostic{message, definitionMessage(message).gravite, place, std::move(arguments)};
+}
+
+const char* identifiant(const Diagnostic& diagnostic) {
+  return definitionMessage(diagnostic.message).identifiant;
+}
+
+void ajouterMessage(std::string& resultat, const Diagnostic& diagnostic) {
+  const std::string_view texte = definitionMessage(diagnostic.message).texte;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    const bool marque = texte[i] == '{' && i + 2 < texte.size() && texte[i + 1] >= '0' &&
+                        texte[i + 1] <= '9' && texte[i + 2] == '}';
+    if (!marque) {
+      resultat += texte[i];
+      continue;
+    }
+    const std::size_t n = static_cast<std::size_t>(texte[i + 1] - '0');
+    if (n < diagnostic.arguments.size()) {
+      resultat += diagnostic.arguments[n];
+    }
+    i += 2;
+  }
+}
+
+std::string texteMessage(const Diagnostic& diagnostic) {
+  std::string texte;
+  ajouterMessage(texte, diagnostic);
+  return texte;
+}
+
+void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
+  if (definitionMessage(diagnostic.message).surSource) {
+    ligne += nomSource;
+    if (diagnostic.place.ligne != 0) {
+      ligne += ':';
+      ligne += std::to_string(diagnostic.place.ligne);
+    }
+    ligne += ": ";
+    if (diagnostic.gravite == Gravite::AVERTISSEMENT) {
+      ligne += "warning: ";
+    }
+  }
+  ajouterMessage(ligne, diagnostic);
+}
+
+std::string ligneDiagnostic(const Diagnostic& diagnostic) {
+  std::string ligne;
+  ajouterLigne(ligne, diagnostic);
+  return ligne;
+}
+
+std::string echapper(std::string_view mot) {
+  constexpr std::size_t longueurMax = 40;
+  static const char chiffres[] = "0123456789abcdef";
+  std::string resultat;
+  for (std::size_t i = 0; i < mot.size() && i < longueurMax; ++i) {
+    const unsigned char c = static_cast<unsigned char>(mot[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      resultat += static_cast<char>(c);
+    } else {
+      resultat += "\\x";
+      resultat += chiffres[c >> 4];
+      resultat += chiffres[c & 0xF];
+    }
+  }
+  if (mot.size() > longueurMax) {
+    resultat += "...";
+  }
+  return resultat;
+}

@@ -1,0 +1,59 @@
+// One diagnostic or warning, as one record: which message it is, its
+// severity, the place in the source it is about, and the texts that fill the
+// message's placeholders. Standard error's line is made from the record, and
+// so is anything else that reports it, so that no one reads standard error
+// back.
+#ifndef SIMULATEUR_DIAGNOSTIC_H
+#define SIMULATEUR_DIAGNOSTIC_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages.h"
+#include "place.h"
+
+// The name under which diagnostics name the source.
+inline constexpr std::string_view nomSource = "New.asm";
+
+struct Diagnostic {
+  Message message;
+  Gravite gravite;
+  // The word the message is about; none for the command line, a file that
+  // cannot be read, or standard output.
+  Place place;
+  // The texts of the placeholders, in order, each already made safe for a
+  // line (see echapper).
+  std::vector<std::string> arguments;
+};
+
+inline bool operator==(const Diagnostic& a, const Diagnostic& b) {
+  return a.message == b.message && a.gravite == b.gravite && a.place == b.place &&
+         a.arguments == b.arguments;
+}
+
+// The diagnostic `message` about `place`, with the severity the catalogue
+// gives it.
+Diagnostic diagnostic(Message message, Place place, std::vector<std::string> arguments = {});
+
+// The identifier of its message, as the catalogue gives it.
+const char* identifiant(const Diagnostic& diagnostic);
+
+// Its message, placeholders filled in, without the place or the severity.
+std::string texteMessage(const Diagnostic& diagnostic);
+// Appends that message to `texte`.
+void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
+
+// Its line on standard error, after the program's name and without the line
+// end: "New.asm:7: warning: " and the message for a warning about the
+// source, "New.asm:6: " and the message for an error about it, the message
+// alone for the others.
+std::string ligneDiagnostic(const Diagnostic& diagnostic);
+// Appends that line to `texte`.
+void ajouterLigne(std::string& texte, const Diagnostic& diagnostic);
+
+// `mot` made safe for a diagnostic line: bytes outside printable ASCII and
+// the backslash become \xNN escapes, and a long word is cut short.
+std::string echapper(std::string_view mot);
+
+#endif

@@ -1,0 +1,115 @@
+#include "messages.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr Gravite erreur = Gravite::ERREUR;
+constexpr Gravite avertissement = Gravite::AVERTISSEMENT;
+
+// In the order of the enumeration, which the checks below hold it to.
+constexpr DefinitionMessage catalogue[] = {
+    {Message::DIRECTIVES_CASSE, "directives-case", avertissement, true,
+     "{0} is not DIRECTIVES (keywords are upper case), so the source has no DIRECTIVES section "
+     "and its words are read as instruction lines"},
+    {Message::DIRECTIVES_VOISIN, "directives-misspelt", avertissement, true,
+     "{0} is not DIRECTIVES, so the source has no DIRECTIVES section and its words are read as "
+     "instruction lines"},
+    {Message::NOMBRE_MANQUANT, "number-missing", avertissement, true,
+     "{0}: the number is missing; the machine reads it as {1}"},
+    {Message::NOMBRE_INVALIDE, "number-invalid", avertissement, true,
+     "{0}: {1} is not a number; the machine reads it as {2}"},
+    {Message::NOMBRE_SUIVI_DE_TEXTE, "number-trailing-text", avertissement, true,
+     "{0}: {1} has text after its digits; the machine reads it as {2}"},
+    {Message::NOMBRE_SUIVI_DE_TEXTE_TROP_GRAND, "number-trailing-text-too-wide", avertissement,
+     true,
+     "{0}: {1} has text after its digits, and {2} does not fit in {3} bits; the machine reads "
+     "it as {4}"},
+    {Message::NOMBRE_TROP_GRAND, "number-too-wide", avertissement, true,
+     "{0}: {1} does not fit in {2} bits; the machine reads it as {3}"},
+    {Message::DIRECTIVE_A_CHEVAL, "directive-line-split", avertissement, true,
+     "directive line {0} starts on line {1} and ends on line {2}; is a word missing?"},
+    {Message::ORG_A_CHEVAL, "org-line-split", avertissement, true,
+     "the ORG line {0} starts on line {1} and ends on line {2}; is a word missing?"},
+    {Message::OPERANDE_SUR_LIGNE_SUIVANTE, "operand-on-later-line", avertissement, true,
+     "{0} on line {1} takes its operand from line {2} ({3}); is an operand missing?"},
+    {Message::ORG_CASSE, "org-case", avertissement, true,
+     "{0} is not ORG (keywords are upper case), so this line does not end the DIRECTIVES "
+     "section"},
+    {Message::ORG_VOISIN, "org-misspelt", avertissement, true,
+     "{0} is not ORG, so this line does not end the DIRECTIVES section"},
+    {Message::SET_SANS_DIESE, "set-without-hash", avertissement, true,
+     "{0} loads {1}: the first character is dropped; write SET #{2}"},
+    {Message::SET_SANS_NOMBRE, "set-without-number", avertissement, true,
+     "{0} loads {1}: the first character is dropped; write # and a number, as in SET #42"},
+    {Message::ADD_AVEC_DIESE, "add-with-hash", avertissement, true,
+     "{0} adds 0: ADD takes a bare number; write ADD {1}"},
+    {Message::SYMBOLE_INDEFINI_STA, "undefined-symbol-store", avertissement, true,
+     "{0}: no directive defines {1}, so nothing is stored"},
+    {Message::SYMBOLE_INDEFINI_STA_VOISIN, "undefined-symbol-store-near", avertissement, true,
+     "{0}: no directive defines {1}, so nothing is stored; did you mean {2}, on line {3}?"},
+    {Message::SYMBOLE_INDEFINI, "undefined-symbol", avertissement, true,
+     "{0}: no directive defines {1}, so D0 is unchanged"},
+    {Message::SYMBOLE_INDEFINI_VOISIN, "undefined-symbol-near", avertissement, true,
+     "{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}, on line {3}?"},
+    {Message::ADRESSE_HORS_MEMOIRE, "address-outside-memory", avertissement, true,
+     "{0}: address {1} is outside memory (0 to {2}); nothing stored"},
+    {Message::EN_TETE_STOP, "header-stop", avertissement, true,
+     "the header word is {0}, not PROG, so the program ends at its header"},
+    {Message::EN_TETE_INSTRUCTION, "header-instruction", avertissement, true,
+     "the header word is {0}, not PROG, so this step runs {1} with a blank operand; is PROG "
+     "missing?"},
+    {Message::EN_TETE_CASSE, "header-case", avertissement, true,
+     "the header word is {0}, not PROG (keywords are upper case); this step does nothing"},
+    {Message::EN_TETE_AUTRE, "header-other", avertissement, true,
+     "the header word is {0}, not PROG; this step does nothing"},
+    {Message::PROG_HORS_EN_TETE, "prog-not-header", avertissement, true,
+     "PROG is the header word, not an instruction; this step does nothing"},
+    {Message::MNEMONIQUE_INCONNU, "unknown-mnemonic", avertissement, true,
+     "{0} is not an instruction; this step does nothing"},
+    {Message::MNEMONIQUE_CASSE, "mnemonic-case", avertissement, true,
+     "{0} is not an instruction (mnemonics are upper case: {1})"},
+    {Message::ARGUMENTS_IGNORES, "arguments-ignored", avertissement, false,
+     "{0}: arguments are ignored; the program reads New.asm in the current folder"},
+    {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, "{0}"},
+    {Message::SOURCE_VIDE, "source-empty", erreur, true, "the source holds no word"},
+    {Message::FIN_DANS_DIRECTIVES, "end-in-directives", erreur, true,
+     "ended inside the DIRECTIVES section, before the ORG line"},
+    {Message::FIN_SUR_LIGNE_ORG, "end-on-org-line", erreur, true,
+     "ended on the ORG line, before the origin"},
+    {Message::FIN_AVANT_EN_TETE, "end-before-header", erreur, true,
+     "ended after the ORG line, before the program header"},
+    {Message::FIN_AVANT_STOP, "end-before-stop", erreur, true, "ended before the STOP instruction"},
+    {Message::OPERANDE_MANQUANT, "operand-missing", erreur, true, "{0} has no operand"},
+    {Message::STOP_PRIS_COMME_OPERANDE, "stop-taken-as-operand", erreur, true,
+     "{0} took STOP, on line {1}, as its operand, so the source ended before its STOP "
+     "instruction"},
+    {Message::STOP_PRIS_COMME_OPERANDE_MEME_LIGNE, "stop-taken-as-operand-same-line", erreur, true,
+     "{0} took STOP as its operand, so the source ended before its STOP instruction"},
+    {Message::STOP_CASSE, "stop-case", erreur, true,
+     "{0} is not STOP (mnemonics are upper case), so the source ended before its STOP "
+     "instruction"},
+    {Message::STOP_VOISIN, "stop-misspelt", erreur, true,
+     "{0} is not STOP, so the source ended before its STOP instruction"},
+    {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, "standard output: {0}"},
+};
+
+constexpr bool dansLOrdre() {
+  for (std::size_t i = 0; i < sizeof catalogue / sizeof catalogue[0]; ++i) {
+    if (static_cast<std::size_t>(catalogue[i].message) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+
+static_assert(dansLOrdre(), "the catalogue lists the messages in their order");
+static_assert(sizeof catalogue / sizeof catalogue[0] ==
+                  static_cast<std::size_t>(Message::SORTIE_EN_ECHEC) + 1,
+              "every message has its entry");
+
+}  // namespace
+
+const DefinitionMessage& definitionMessage(Message message) {
+  return catalogue[static_cast<std::size_t>(message)];
+}

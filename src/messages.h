@@ -1,0 +1,71 @@
+// The catalogue of the program's diagnostics and warnings: for each message,
+// its stable identifier (for graders and tools, whatever the wording), its
+// severity, whether it is about a place in the source, and its English text
+// with numbered placeholders ({0}, {1}, ...) that a Diagnostic's arguments
+// fill in.
+#ifndef SIMULATEUR_MESSAGES_H
+#define SIMULATEUR_MESSAGES_H
+
+enum class Gravite { ERREUR, AVERTISSEMENT };
+
+enum class Message {
+  // The source as a whole, written once it has been read.
+  DIRECTIVES_CASSE,
+  DIRECTIVES_VOISIN,
+  NOMBRE_MANQUANT,
+  NOMBRE_INVALIDE,
+  NOMBRE_SUIVI_DE_TEXTE,
+  NOMBRE_SUIVI_DE_TEXTE_TROP_GRAND,
+  NOMBRE_TROP_GRAND,
+  DIRECTIVE_A_CHEVAL,
+  ORG_A_CHEVAL,
+  OPERANDE_SUR_LIGNE_SUIVANTE,
+  ORG_CASSE,
+  ORG_VOISIN,
+  // One step of the run, written after the step's own lines.
+  SET_SANS_DIESE,
+  SET_SANS_NOMBRE,
+  ADD_AVEC_DIESE,
+  SYMBOLE_INDEFINI_STA,
+  SYMBOLE_INDEFINI_STA_VOISIN,
+  SYMBOLE_INDEFINI,
+  SYMBOLE_INDEFINI_VOISIN,
+  ADRESSE_HORS_MEMOIRE,
+  EN_TETE_STOP,
+  EN_TETE_INSTRUCTION,
+  EN_TETE_CASSE,
+  EN_TETE_AUTRE,
+  PROG_HORS_EN_TETE,
+  MNEMONIQUE_INCONNU,
+  MNEMONIQUE_CASSE,
+  // The command line.
+  ARGUMENTS_IGNORES,
+  // Why the run could not go on.
+  SOURCE_ILLISIBLE,
+  SOURCE_VIDE,
+  FIN_DANS_DIRECTIVES,
+  FIN_SUR_LIGNE_ORG,
+  FIN_AVANT_EN_TETE,
+  FIN_AVANT_STOP,
+  OPERANDE_MANQUANT,
+  STOP_PRIS_COMME_OPERANDE,
+  STOP_PRIS_COMME_OPERANDE_MEME_LIGNE,
+  STOP_CASSE,
+  STOP_VOISIN,
+  SORTIE_EN_ECHEC,
+};
+
+struct DefinitionMessage {
+  Message message;
+  // Lower case words joined by dashes, never changed once published.
+  const char* identifiant;
+  Gravite gravite;
+  // The line begins with the source's name (and the line, when known).
+  bool surSource;
+  const char* texte;
+};
+
+// The entry of `message` in the catalogue.
+const DefinitionMessage& definitionMessage(Message message);
+
+#endif

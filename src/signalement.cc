@@ -1,0 +1,110 @@
+#include "signalement.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "plateforme.h"
+
+namespace {
+
+constexpr std::string_view nomProgramme = "simulateur: ";
+
+// Whether a diagnostic may leave standard output in its buffer.
+bool diagnosticsSepares = false;
+
+// What a test put in the place of standard error.
+Ecrivain erreurDetournee;
+
+// Diagnostics held back while nobody reads them beside standard output:
+// whole lines, written together when there are enough of them.
+std::string diagnosticsEnAttente;
+constexpr std::size_t attenteMax = 1 << 14;
+
+// A failure to write a diagnostic has nowhere to be reported.
+void ecrireErreur(std::string_view octets) {
+  if (erreurDetournee) {
+    erreurDetournee(octets.data(), octets.size());
+  } else {
+    plateforme::ecrire(2, octets.data(), octets.size());
+  }
+}
+
+}  // namespace
+
+void signaler(const Diagnostic& diagnostic) {
+  if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortieStandard().bon()) {
+    return;
+  }
+  if (diagnosticsSepares) {
+    // Only whole lines are written, so that the lines of other programs
+    // writing to the same file never cut into one.
+    const std::size_t avant = diagnosticsEnAttente.size();
+    diagnosticsEnAttente += nomProgramme;
+    ajouterLigne(diagnosticsEnAttente, diagnostic);
+    diagnosticsEnAttente += '\n';
+    if (diagnosticsEnAttente.size() > attenteMax && avant > 0) {
+      ecrireErreur(std::string_view(diagnosticsEnAttente).substr(0, avant));
+      diagnosticsEnAttente.erase(0, avant);
+    }
+    if (diagnosticsEnAttente.size() > attenteMax) {
+      viderDiagnostics();
+    }
+    return;
+  }
+  sortieStandard().vider();
+  // One write for the whole line, so that lines from elsewhere never cut
+  // into it.
+  std::string ligne(nomProgramme);
+  ajouterLigne(ligne, diagnostic);
+  ligne += '\n';
+  ecrireErreur(ligne);
+}
+
+void diagnosticsAPart(bool aPart) {
+  if (!aPart) {
+    viderDiagnostics();
+  }
+  diagnosticsSepares = aPart;
+}
+
+void viderDiagnostics() {
+  if (!diagnosticsEnAttente.empty()) {
+    ecrireErreur(diagnosticsEnAttente);
+    diagnosticsEnAttente.clear();
+  }
+}
+
+void viderSorties() {
+  sortieStandard().vider();
+  viderDiagnostics();
+}
+
+Ecrivain detournerErreur(Ecrivain ecrivain) {
+  return std::exchange(erreurDetournee, std::move(ecrivain));
+}
+
+SortieStandard::SortieStandard() {
+  // Many warnings in an unattended run must not cost one write each of
+  // standard output when the two streams are not read together.
+  diagnosticsAPart(!plateforme::sortiesVuesEnsemble());
+}
+
+SortieStandard::~SortieStandard() {
+  diagnosticsAPart(false);
+  sortieStandard().vider();
+}
+
+int SortieStandard::terminer() {
+  viderSorties();
+  const int erreur = sortieStandard().erreur();
+  if (erreur == 0) {
+    return 0;
+  }
+  if (plateforme::estTubeFerme(erreur)) {
+    plateforme::terminerTubeFerme();
+  }
+  signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {std::strerror(erreur)}));
+  viderDiagnostics();
+  return 1;
+}

@@ -1,0 +1,77 @@
+#include "tampon_sortie.h"
+
+#include <utility>
+
+#include "plateforme.h"
+#include "texte_decimal.h"
+
+namespace {
+
+// The process's own buffer of standard output, made at first use.
+TamponSortie& tamponPropre() {
+  static TamponSortie propre(ecrivainDescripteur(1));
+  return propre;
+}
+
+}  // namespace
+
+Ecrivain ecrivainDescripteur(int descripteur) {
+  return [descripteur](const char* octets, std::size_t n) {
+    return plateforme::ecrire(descripteur, octets, n);
+  };
+}
+
+// The buffer holds at least one byte, for operator<<(char).
+TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
+    : ecrivain(std::move(ecrivain)), capacite(capaciteVoulue > 0 ? capaciteVoulue : 1) {
+  tampon.reset(new char[capacite]);
+  courant = tampon.get();
+  fin = tampon.get() + capacite;
+}
+
+TamponSortie& TamponSortie::operator<<(std::int32_t valeur) {
+  return *this << TexteDecimal(valeur).vue();
+}
+
+void TamponSortie::ajouterLong(const char* octets, std::size_t n) {
+  // Empty the buffer, then write a text as long as the buffer straight
+  // through rather than in buffer-sized pieces.
+  if (!vider()) {
+    return;
+  }
+  if (n >= capacite) {
+    ecrire(octets, n);
+    return;
+  }
+  std::memcpy(courant, octets, n);
+  courant += n;
+}
+
+bool TamponSortie::vider() {
+  const std::size_t n = static_cast<std::size_t>(courant - tampon.get());
+  courant = tampon.get();
+  return ecrire(tampon.get(), n);
+}
+
+bool TamponSortie::ecrire(const char* octets, std::size_t n) {
+  if (erreurEcriture != 0) {
+    return false;
+  }
+  if (n > 0) {
+    erreurEcriture = ecrivain(octets, n);
+  }
+  return erreurEcriture == 0;
+}
+
+TamponSortie* sortieCourante = nullptr;
+
+TamponSortie& sortiePropre() {
+  sortieCourante = &tamponPropre();
+  return *sortieCourante;
+}
+
+TamponSortie* detournerSortie(TamponSortie* tampon) {
+  // Back to null, the process's own buffer comes back at the next use.
+  TamponSortie* const ancienne = std::exchange(sortieCourante, tampon);
+  return ancienne == nullptr || ancienne == &tamponPropre() ? nullptr : ancienne;
+}

@@ -1,0 +1,120 @@
+#include "signalement.h"
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fausse_destination.h"
+
+namespace {
+
+// Standard output and standard error put in the place of the process's own
+// for the test, both onto one destination, so that their order shows.
+class Detournement {
+ public:
+  explicit Detournement(FausseDestination& destination)
+      : sortie(destination.ecrivain()),
+        ancienneSortie(detournerSortie(&sortie)),
+        ancienneErreur(detournerErreur(destination.ecrivain())) {}
+  ~Detournement() {
+    diagnosticsAPart(false);
+    detournerSortie(ancienneSortie);
+    detournerErreur(std::move(ancienneErreur));
+  }
+  Detournement(const Detournement&) = delete;
+  Detournement& operator=(const Detournement&) = delete;
+
+  TamponSortie sortie;
+
+ private:
+  TamponSortie* ancienneSortie;
+  Ecrivain ancienneErreur;
+};
+
+Diagnostic inconnu(std::size_t ligne, const std::string& mot) {
+  return diagnostic(Message::MNEMONIQUE_INCONNU, {ligne, 1}, {mot});
+}
+
+// A diagnostic comes after everything printed before it, and before what
+// comes after, in one write.
+TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
+  FausseDestination destination;
+  {
+    Detournement detournement(destination);
+    sortieStandard() << "IR<operand> : " << 12 << '\n' << "PC : 101\n";
+    signaler(diagnostic(Message::OPERANDE_MANQUANT, {3, 5}, {"LDA"}));
+    sortieStandard() << "MAR <- " << 3 << '\n';
+    sortieStandard().vider();
+  }
+  EXPECT_EQ(
+      destination.ecritures,
+      (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
+                                "simulateur: New.asm:3: LDA has no operand\n", "MAR <- 3\n"}));
+}
+
+// Where nobody reads both streams together, standard output stays in its
+// buffer and the diagnostics are written together, as whole lines.
+TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
+  FausseDestination destination;
+  {
+    Detournement detournement(destination);
+    diagnosticsAPart(true);
+    sortieStandard() << "PC : 101\n";
+    signaler(inconnu(3, "ici"));
+    signaler(inconnu(4, "la"));
+    EXPECT_EQ(destination.appels, 0);
+    diagnosticsAPart(false);
+    sortieStandard().vider();
+  }
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{
+                "simulateur: New.asm:3: warning: ici is not an instruction; this step does "
+                "nothing\nsimulateur: New.asm:4: warning: la is not an instruction; this step "
+                "does nothing\n",
+                "PC : 101\n"}));
+
+  FausseDestination longues;
+  const std::string longue(7000, 'x');
+  std::string attendu;
+  {
+    Detournement detournement(longues);
+    diagnosticsAPart(true);
+    for (std::size_t k = 0; k < 5; ++k) {
+      signaler(inconnu(k + 1, longue));
+      attendu += "simulateur: New.asm:" + std::to_string(k + 1) + ": warning: " + longue +
+                 " is not an instruction; this step does nothing\n";
+    }
+    viderSorties();
+  }
+  EXPECT_EQ(longues.tout(), attendu);
+  EXPECT_GT(longues.ecritures.size(), 1u);
+  for (const std::string& e : longues.ecritures) {
+    EXPECT_EQ(e.back(), '\n') << "a line cut between two writes";
+    EXPECT_LE(e.size(), std::size_t{1} << 14);
+  }
+}
+
+// Once standard output has failed, the run is ending: a warning says
+// nothing more, but why the run cannot go on still shows.
+TEST(Signaler, ApresUnEchecDeLaSortieSeulesLesErreursSontEcrites) {
+  FausseDestination destination;
+  Detournement detournement(destination);
+  signaler(inconnu(7, "ADDD"));
+  TamponSortie echouee([](const char*, std::size_t) { return EIO; }, 1);
+  echouee << 'x';
+  echouee.vider();
+  TamponSortie* const ancienne = detournerSortie(&echouee);
+  signaler(inconnu(8, "ADDE"));
+  signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {"Input/output error"}));
+  detournerSortie(ancienne);
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{
+                "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
+                "nothing\n",
+                "simulateur: standard output: Input/output error\n"}));
+}
+
+}  // namespace
