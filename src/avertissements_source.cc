@@ -15,20 +15,10 @@ std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place) {
       place, {echapper(mot)});
 }
 
-void Disposition::debut(std::size_t ligne) {
-  conclure(ligne);
-  premiere = ligne;
-  commenceEnCours = derniere == ligne;
-}
-
-void Disposition::fin(std::size_t ligne, std::optional<Diagnostic> avis,
-                      std::optional<std::size_t> entree) {
-  derniere = ligne;
-  if (premiere < ligne && avis) {
-    attente = std::move(avis);
-    entreeAttente = entree;
-    commenceEnCoursAttente = commenceEnCours;
-  }
+void Disposition::attendre(Diagnostic avis, std::optional<std::size_t> entree) {
+  attente = std::move(avis);
+  entreeAttente = entree;
+  commenceEnCoursAttente = commenceEnCours;
 }
 
 void Disposition::conclure(std::size_t ligneSuivante) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostic.h"
@@ -26,12 +27,23 @@ std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place);
 class Disposition {
  public:
   // The first word of a line of the format stands on `ligne`.
-  void debut(std::size_t ligne);
+  void debut(std::size_t ligne) {
+    if (attente) {
+      conclure(ligne);
+    }
+    premiere = ligne;
+    commenceEnCours = derniere == ligne;
+  }
 
   // The line of the format begun last ends on `ligne`. `avis` is what to say
   // if it is out of place, made only for a line that spans source lines;
   // `entree` is its index in the instruction table.
-  void fin(std::size_t ligne, std::optional<Diagnostic> avis, std::optional<std::size_t> entree);
+  void fin(std::size_t ligne, std::optional<Diagnostic>&& avis, std::optional<std::size_t> entree) {
+    derniere = ligne;
+    if (premiere < ligne && avis) {
+      attendre(std::move(*avis), entree);
+    }
+  }
 
   // Reading has ended: no word follows the last line of the format.
   void terminer() { conclure(0); }
@@ -43,6 +55,7 @@ class Disposition {
 
  private:
   void conclure(std::size_t ligneSuivante);
+  void attendre(Diagnostic avis, std::optional<std::size_t> entree);
 
   std::size_t premiere = 0;
   std::size_t derniere = 0;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::size_t partout = std::numeric_limits<std::size_t>::max();
+constexpr std::string_view motStop = nomMnemonique(Mnemonique::STOP);
 
 // A directive line as a warning quotes it.
 std::string ligneDirective(const std::string& symbole, const std::string& mot,
@@ -140,7 +141,7 @@ bool Chargement::lireEnTete(bool& stop) {
   instructions.push_back(Instruction(nom, " "));
   lignes.push_back(LignesInstruction::depuis(mots.place(), Place{}, true));
   // A STOP header ends the program there.
-  stop = reconnaitre(nom) == Mnemonique::STOP;
+  stop = nom == motStop;
   return true;
 }
 
@@ -154,7 +155,7 @@ bool Chargement::lireInstruction(bool& stop) {
   const Place placeNom = mots.place();
   Place placeArgument;
   disposition.debut(placeNom.ligne);
-  stop = reconnaitre(mot) == Mnemonique::STOP;
+  stop = mot == motStop;
   // STOP as the very last word is a complete source: its operand is never
   // used.
   const bool operandeLu = mots.lire(mot);

@@ -1,26 +1,5 @@
 #include "conversion.h"
 
-NombreLu lireNombre(std::string_view texte) {
-  NombreLu lu;
-  std::size_t i = 0;
-  if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) {
-    lu.negatif = texte[i] == '-';
-    ++i;
-  }
-  constexpr std::uint64_t plafond = std::uint64_t{1} << 32;
-  for (; i < texte.size() && texte[i] >= '0' && texte[i] <= '9'; ++i) {
-    const unsigned chiffre = static_cast<unsigned>(texte[i] - '0');
-    lu.valeur = lu.valeur * 10u + chiffre;
-    lu.grandeur = lu.grandeur * 10u + chiffre;
-    if (lu.grandeur > plafond) {
-      lu.grandeur = plafond;
-    }
-    lu.chiffres = true;
-  }
-  lu.longueur = i;
-  return lu;
-}
-
 std::int32_t convertirDecimal(std::string_view texte) {
   std::size_t i = 0;
   while (i < texte.size() && estBlanc(static_cast<unsigned char>(texte[i]))) {

@@ -32,8 +32,29 @@ struct NombreLu {
   bool seul(std::string_view texte) const { return chiffres && longueur == texte.size(); }
 };
 
-// Reads the sign and the digits at the start of `texte`.
-NombreLu lireNombre(std::string_view texte);
+// Reads the sign and the digits at the start of `texte`. Inline: every
+// step of a run reads a number or two, and most callers need only part of
+// what it finds.
+inline NombreLu lireNombre(std::string_view texte) {
+  NombreLu lu;
+  std::size_t i = 0;
+  if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) {
+    lu.negatif = texte[i] == '-';
+    ++i;
+  }
+  constexpr std::uint64_t plafond = std::uint64_t{1} << 32;
+  for (; i < texte.size() && texte[i] >= '0' && texte[i] <= '9'; ++i) {
+    const unsigned chiffre = static_cast<unsigned>(texte[i] - '0');
+    lu.valeur = lu.valeur * 10u + chiffre;
+    lu.grandeur = lu.grandeur * 10u + chiffre;
+    if (lu.grandeur > plafond) {
+      lu.grandeur = plafond;
+    }
+    lu.chiffres = true;
+  }
+  lu.longueur = i;
+  return lu;
+}
 
 // Reads an optional sign and the decimal digits after leading white space;
 // the digits accumulate modulo 2^32 and the result is read as signed. Gives 0

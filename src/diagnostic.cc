@@ -12,19 +12,21 @@ const char* identifiant(const Diagnostic& diagnostic) {
 
 void ajouterMessage(std::string& resultat, const Diagnostic& diagnostic) {
   const std::string_view texte = definitionMessage(diagnostic.message).texte;
-  for (std::size_t i = 0; i < texte.size(); ++i) {
-    const bool marque = texte[i] == '{' && i + 2 < texte.size() && texte[i + 1] >= '0' &&
-                        texte[i + 1] <= '9' && texte[i + 2] == '}';
+  std::size_t fait = 0;
+  for (std::size_t i = texte.find('{'); i != std::string_view::npos; i = texte.find('{', i + 1)) {
+    const bool marque =
+        i + 2 < texte.size() && texte[i + 1] >= '0' && texte[i + 1] <= '9' && texte[i + 2] == '}';
     if (!marque) {
-      resultat += texte[i];
       continue;
     }
+    resultat.append(texte, fait, i - fait);
     const std::size_t n = static_cast<std::size_t>(texte[i + 1] - '0');
     if (n < diagnostic.arguments.size()) {
       resultat += diagnostic.arguments[n];
     }
-    i += 2;
+    fait = i + 3;
   }
+  resultat.append(texte, fait, std::string_view::npos);
 }
 
 std::string texteMessage(const Diagnostic& diagnostic) {

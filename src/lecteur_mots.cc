@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "conversion.h"
-
 LectureOctets sourceTexte(std::string texte) {
   return
       [texte = std::move(texte), lus = std::size_t{0}](char* octets, std::size_t n, int&) mutable {
@@ -28,21 +26,8 @@ bool LecteurMots::lire(std::string& mot) {
   return true;
 }
 
-bool LecteurMots::lire(std::string_view& mot) {
-  if (!sauterBlancs()) {
-    return false;
-  }
-  ligneDernierMot = lignesFinies + 1;
-  colonneDernierMot = avantTampon + debut - debutLigne + 1;
-  motLu = true;
-  std::size_t fin = finDuMot(debut);
-  if (fin < remplis) {
-    mot = std::string_view(tampon.get() + debut, fin - debut);
-    debut = fin;
-    return true;
-  }
-  // The word runs to the end of the buffer, and maybe on into the next
-  // fills.
+bool LecteurMots::lireAuDela(std::string_view& mot) {
+  std::size_t fin = remplis;
   proteger();
   morceaux.assign(tampon.get() + debut, fin - debut);
   debut = fin;
@@ -58,41 +43,13 @@ bool LecteurMots::lire(std::string_view& mot) {
   return true;
 }
 
-std::size_t LecteurMots::ligne() const {
-  if (motLu) {
-    return ligneDernierMot;
-  }
-  const std::size_t lignes = lignesFinies + (ligneOuverte ? 1 : 0);
-  return lignes == 0 ? 1 : lignes;
-}
-
-std::size_t LecteurMots::finDuMot(std::size_t fin) const {
-  while (fin < remplis && !estBlanc(static_cast<unsigned char>(tampon[fin]))) {
-    ++fin;
-  }
-  return fin;
-}
-
-bool LecteurMots::sauterBlancs() {
-  for (;;) {
-    while (debut < remplis && estBlanc(static_cast<unsigned char>(tampon[debut]))) {
-      if (tampon[debut] == '\n') {
-        ++lignesFinies;
-        ligneOuverte = false;
-        debutLigne = avantTampon + debut + 1;
-      } else {
-        ligneOuverte = true;
-      }
-      ++debut;
-    }
-    if (debut < remplis) {
-      ligneOuverte = true;
+bool LecteurMots::sauterBlancsApresRemplissage() {
+  while (remplir()) {
+    if (sauterBlancsDuTampon()) {
       return true;
     }
-    if (!remplir()) {
-      return false;
-    }
   }
+  return false;
 }
 
 bool LecteurMots::remplir() {

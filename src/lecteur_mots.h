@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion.h"
 #include "place.h"
 
 // Where the reader takes the source's bytes from: puts up to `n` bytes at
@@ -39,8 +40,22 @@ class LecteurMots {
   bool lire(std::string& mot);
 
   // As above, the word seen where it lies. The view is valid until the next
-  // read.
-  bool lire(std::string_view& mot);
+  // read. Inline for a word that lies whole in the buffer, as most do.
+  bool lire(std::string_view& mot) {
+    if (!sauterBlancs()) {
+      return false;
+    }
+    ligneDernierMot = lignesFinies + 1;
+    colonneDernierMot = avantTampon + debut - debutLigne + 1;
+    motLu = true;
+    const std::size_t fin = finDuMot(debut);
+    if (fin == remplis) {
+      return lireAuDela(mot);
+    }
+    mot = std::string_view(tampon.get() + debut, fin - debut);
+    debut = fin;
+    return true;
+  }
 
   // Keeps the view `mot`, given by the last read, valid through the next
   // read too; retenu() then gives where it stands.
@@ -48,7 +63,13 @@ class LecteurMots {
   std::string_view retenu() const { return garde; }
 
   // The line of the last word read or, before any word, of the input's end.
-  std::size_t ligne() const;
+  std::size_t ligne() const {
+    if (motLu) {
+      return ligneDernierMot;
+    }
+    const std::size_t lignes = lignesFinies + (ligneOuverte ? 1 : 0);
+    return lignes == 0 ? 1 : lignes;
+  }
 
   // The place of the last word read; before any word, the line of the
   // input's end and no column.
@@ -58,10 +79,39 @@ class LecteurMots {
   int erreur() const { return erreurLecture; }
 
  private:
-  bool sauterBlancs();
+  // Skips the white space before the next word; false at the end of the
+  // input.
+  bool sauterBlancs() { return sauterBlancsDuTampon() || sauterBlancsApresRemplissage(); }
+  // Skips the white space left in the buffer; false when it ends there.
+  bool sauterBlancsDuTampon() {
+    while (debut < remplis && estBlanc(static_cast<unsigned char>(tampon[debut]))) {
+      if (tampon[debut] == '\n') {
+        ++lignesFinies;
+        ligneOuverte = false;
+        debutLigne = avantTampon + debut + 1;
+      } else {
+        ligneOuverte = true;
+      }
+      ++debut;
+    }
+    if (debut < remplis) {
+      ligneOuverte = true;
+      return true;
+    }
+    return false;
+  }
+  bool sauterBlancsApresRemplissage();
+  // The word that begins at `debut` runs to the end of the buffer, and maybe
+  // on into the next fills: it is gathered in `morceaux`.
+  bool lireAuDela(std::string_view& mot);
   bool remplir();
-  // The first byte at or after `debut` that ends a word, within the buffer.
-  std::size_t finDuMot(std::size_t debut) const;
+  // The first byte at or after `fin` that ends a word, within the buffer.
+  std::size_t finDuMot(std::size_t fin) const {
+    while (fin < remplis && !estBlanc(static_cast<unsigned char>(tampon[fin]))) {
+      ++fin;
+    }
+    return fin;
+  }
   // The buffer or `morceaux` is about to be written over: the word kept by
   // retenir moves to a string of its own.
   void proteger();

@@ -1,19 +1,20 @@
 #include "mnemoniques.h"
 
+namespace {
+
+// The length and the first byte rule out most keywords before their bytes
+// are compared: every step's word comes through here.
+bool estLeMot(std::string_view nom, std::string_view mot) {
+  return nom.size() == mot.size() && !nom.empty() && nom[0] == mot[0] && nom == mot;
+}
+
+}  // namespace
+
 Mnemonique reconnaitre(std::string_view nom) {
   for (const MotReconnu& mot : listeMnemoniques) {
-    if (nom == mot.nom) {
+    if (estLeMot(nom, mot.nom)) {
       return mot.mnemonique;
     }
   }
-  return nom == motEnTete.nom ? Mnemonique::PROG : Mnemonique::AUTRE;
-}
-
-std::string_view nomMnemonique(Mnemonique mnemonique) {
-  for (const MotReconnu& mot : listeMnemoniques) {
-    if (mot.mnemonique == mnemonique) {
-      return mot.nom;
-    }
-  }
-  return mnemonique == Mnemonique::PROG ? motEnTete.nom : std::string_view();
+  return estLeMot(nom, motEnTete.nom) ? Mnemonique::PROG : Mnemonique::AUTRE;
 }

@@ -35,7 +35,14 @@ inline constexpr std::string_view motOrg = "ORG";
 Mnemonique reconnaitre(std::string_view nom);
 
 // The word of `mnemonique`; empty for AUTRE.
-std::string_view nomMnemonique(Mnemonique mnemonique);
+constexpr std::string_view nomMnemonique(Mnemonique mnemonique) {
+  for (const MotReconnu& mot : listeMnemoniques) {
+    if (mot.mnemonique == mnemonique) {
+      return mot.nom;
+    }
+  }
+  return mnemonique == Mnemonique::PROG ? motEnTete.nom : std::string_view();
+}
 
 // True for the words whose operand names a symbol: LDA, STA and DUMP.
 inline bool parSymbole(Mnemonique mnemonique) {
