@@ -15,15 +15,27 @@ install(FILES README.md DESTINATION ${dossier_documents})
 install(DIRECTORY examples/ DESTINATION ${dossier_documents}/examples
   FILES_MATCHING PATTERN "New.asm")
 
+# The version is the project's: the manual page is made with it, and the
+# changelog that the packages carry must have an entry for it, so that a
+# package manager sees the new version as an upgrade.
+configure_file(man/simulateur.1.in ${CMAKE_CURRENT_BINARY_DIR}/simulateur.1 @ONLY)
+file(READ paquets/changelog entree_journal LIMIT 200)
+string(REGEX MATCH "^[^\n]*" entree_journal "${entree_journal}")
+if(NOT entree_journal MATCHES "^simulateur \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "paquets/changelog begins with \"${entree_journal}\": its first entry must "
+    "be the one of version ${PROJECT_VERSION}, the project's")
+endif()
+
 if(NOT WIN32)
   # Debian wants the manual page and the changelog compressed, without a
   # time stamp, so that two builds give the same bytes.
   find_program(SIMULATEUR_GZIP gzip REQUIRED)
+  set(page_manuel ${CMAKE_CURRENT_BINARY_DIR}/simulateur.1)
   set(page_compressee ${CMAKE_CURRENT_BINARY_DIR}/simulateur.1.gz)
   set(journal_compresse ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
   add_custom_command(OUTPUT ${page_compressee}
-    COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/man/simulateur.1 > ${page_compressee}
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/simulateur.1
+    COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${page_manuel} > ${page_compressee}
+    DEPENDS ${page_manuel}
     COMMENT "Compressing the manual page")
   add_custom_command(OUTPUT ${journal_compresse}
     COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/paquets/changelog > ${journal_compresse}

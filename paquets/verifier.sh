@@ -20,10 +20,19 @@ echec() {
   exit 1
 }
 
-echo "-- manual page"
-groff -man -ww -z man/simulateur.1 2>&1 | tee "$travail/groff"
+echo "-- manual page, as the release build made it"
+page=$racine/build/release/simulateur.1
+grep -q "^\.TH SIMULATEUR 1 [0-9-]* \"simulateur $version\"" "$page" ||
+  echec "the manual page does not give version $version"
+groff -man -ww -z "$page" 2>&1 | tee "$travail/groff"
 [ ! -s "$travail/groff" ] || echec "groff warns about the manual page"
-mandoc -T lint -W warning man/simulateur.1 || echec "mandoc warns about the manual page"
+mandoc -T lint -W warning "$page" || echec "mandoc warns about the manual page"
+
+echo "-- the README names every package built"
+for fichier in "$paquets"/simulateur[-_]"$version"[-_]*; do
+  case $fichier in *.sha256) continue ;; esac
+  grep -qF "\`$(basename "$fichier")\`" README.md || echec "the README does not name $(basename "$fichier")"
+done
 
 echo "-- .deb"
 deb=$(ls "$paquets"/simulateur_"$version"_*.deb)

@@ -3,7 +3,8 @@
 // sortie.attendue and the expected exit status in statut.attendu; optionally
 // the expected standard error in erreur.attendue (otherwise it must be empty),
 // the bytes of standard input in entree (otherwise /dev/null) and the
-// command-line arguments in arguments, one per line (otherwise none).
+// command-line arguments in arguments, one per line (otherwise none). In the
+// expected outputs, @VERSION@ stands for the program's version.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,16 @@ std::vector<std::string> lireLignes(const fs::path& chemin) {
     debut = fin + 1;
   }
   return lignes;
+}
+
+// `texte` with the program's version in the place of each @VERSION@.
+std::string avecVersion(std::string texte) {
+  const std::string marque = "@VERSION@";
+  for (std::size_t i = texte.find(marque); i != std::string::npos;
+       i = texte.find(marque, i + std::string(SIMULATEUR_VERSION).size())) {
+    texte.replace(i, marque.size(), SIMULATEUR_VERSION);
+  }
+  return texte;
 }
 
 std::vector<std::string> listerDossiers(const char* racine) {
@@ -63,9 +74,10 @@ TEST_P(BoutEnBout, SortieEtStatut) {
       executer(dossier, lireFichier((cas / "entree").string()), 60, lireLignes(cas / "arguments"));
 
   ASSERT_FALSE(execution.delaiDepasse) << "the program did not finish";
-  EXPECT_EQ(execution.sortie, *sortieAttendue);
+  EXPECT_EQ(execution.sortie, avecVersion(*sortieAttendue));
   EXPECT_EQ(execution.statut, std::stoi(*statutAttendu));
-  EXPECT_EQ(execution.erreur, lireFichier((cas / "erreur.attendue").string()).value_or(""));
+  EXPECT_EQ(execution.erreur,
+            avecVersion(lireFichier((cas / "erreur.attendue").string()).value_or("")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerDossiers(CAS_DIR)),
