@@ -443,23 +443,41 @@ describe('the buttons', () => {
     try {
       const complet = referenceJusquAuBout(dossier).sortie;
       await avecPage(async (page) => {
-        await lancer(page, source, true);
-        // Polled on a timer: frames may be few while the run keeps the page busy.
-        await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0, {
-          ...delai,
-          polling: 10,
-        });
-        assert.ok(!(await page.$eval('#arreter', (b) => b.disabled)), 'the run is still going');
-        const debut = Date.now();
+        // The run is held at its first yield to the page with output behind
+        // it, until Stop is asked: however fast or loaded the machine, the
+        // click finds the run under way, and what it had written by then is
+        // known. The hold is set up before the module starts.
+        await page.evaluate((texte) => {
+          const source = new TextEncoder().encode(texte);
+          const e = simulateur.lancer({ source, sansTouches: true });
+          const doitCeder = e.doitCeder.bind(e);
+          const ceder = e.ceder.bind(e);
+          e.tenue = false;
+          // Each step yields until the hold, whatever the page's clock says.
+          e.doitCeder = () => !e.tenue || doitCeder();
+          e.ceder = async () => {
+            await ceder();
+            if (!e.tenue && e.sortie.longueur > 0) {
+              e.tenue = true;
+              while (!e.arret) {
+                await new Promise((reprendre) => setTimeout(reprendre, 10));
+              }
+            }
+          };
+        }, source);
+        await page.waitForFunction(() => simulateur.courante().tenue, delai);
+        const avant = await etat(page);
+        assert.equal(avant.statut, null, 'the run is still going');
+        assert.ok(!(await page.$eval('#arreter', (b) => b.disabled)));
         await page.click('#arreter');
         await attendreFin(page);
-        const duree = Date.now() - debut;
         const e = await etat(page);
         assert.equal(e.statut, 130);
-        assert.ok(duree < 2000, `the run took ${duree} ms to stop`);
+        assert.equal(e.statutAffiche, 'Stopped: exit status 130.');
         const sortie = octets(e.sortie);
         assert.ok(sortie.length < complet.length, 'the run stopped before its end');
         assert.deepEqual(sortie, complet.subarray(0, sortie.length));
+        assert.deepEqual(sortie, octets(avant.sortie), 'nothing is written after Stop');
       });
     } finally {
       fs.rmSync(dossier, { recursive: true, force: true });
