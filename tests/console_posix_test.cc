@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sommeil.h"
 #include "tampon_sortie.h"
 
 namespace {
@@ -78,6 +79,118 @@ std::string disponible(int descripteur) {
   return lu;
 }
 
+// How the one wait of an EnfantEnAttente ended, as the child reports it.
+struct FinAttente {
+  // What the wait returned.
+  bool continuer = false;
+  // statutArret() just after it: 0 when no stop was asked for.
+  int statut = -1;
+};
+
+// A child that prepares the process as a run does, makes a console on
+// `entree`, writes a byte on one pipe just before its one wait, then writes on
+// another how the wait ended, and exits.
+class EnfantEnAttente {
+ public:
+  explicit EnfantEnAttente(int entree) {
+    if (pipe(pret) != 0 || pipe(rapport) != 0) {
+      return;
+    }
+    enfant = fork();
+    if (enfant == 0) {
+      close(pret[0]);
+      close(rapport[0]);
+      plateforme::preparer();
+      Console console(entree);
+      const char octet = 0;
+      if (write(pret[1], &octet, 1) != 1) {
+        _exit(1);
+      }
+      FinAttente fin;
+      fin.continuer = console.pause();
+      fin.statut = plateforme::statutArret();
+      _exit(write(rapport[1], &fin, sizeof fin) == static_cast<ssize_t>(sizeof fin) ? 0 : 1);
+    }
+    close(pret[1]);
+    close(rapport[1]);
+    pret[1] = rapport[1] = -1;
+  }
+
+  ~EnfantEnAttente() {
+    if (enfant > 0) {
+      kill(enfant, SIGKILL);
+      waitpid(enfant, nullptr, 0);
+    }
+    for (const int d : {pret[0], pret[1], rapport[0], rapport[1]}) {
+      if (d >= 0) {
+        close(d);
+      }
+    }
+  }
+
+  EnfantEnAttente(const EnfantEnAttente&) = delete;
+  EnfantEnAttente& operator=(const EnfantEnAttente&) = delete;
+
+  bool demarre() const { return enfant > 0; }
+  pid_t pid() const { return enfant; }
+
+  // Takes the child's byte, then waits until the child sleeps in its wait,
+  // where the system shows it. Gives "" then, or what happened instead.
+  std::string attendreLAttente() {
+    const auto limite = std::chrono::steady_clock::now() + 5s;
+    struct pollfd attente = {pret[0], POLLIN, 0};
+    char octet;
+    if (poll(&attente, 1, 5000) <= 0 || read(pret[0], &octet, 1) != 1) {
+      return "the child never got to its wait";
+    }
+    const EtatProcessus etat = attendreSommeil(enfant, limite, [this] {
+      struct pollfd fin = {rapport[0], POLLIN, 0};
+      return poll(&fin, 1, 1) == 0;
+    });
+    if (rapportArrive()) {
+      return "the wait ended before the test did anything";
+    }
+    switch (etat) {
+      case EtatProcessus::endormi:
+      case EtatProcessus::inconnu:
+        return "";
+      case EtatProcessus::fini:
+        return "the child ended in its wait";
+      case EtatProcessus::actif:
+        break;
+    }
+    return "the child never slept in its wait";
+  }
+
+  // The child's report; nullopt when none has come within 5 s.
+  std::optional<FinAttente> fin() {
+    struct pollfd attente = {rapport[0], POLLIN, 0};
+    FinAttente lue;
+    if (poll(&attente, 1, 5000) <= 0 ||
+        read(rapport[0], &lue, sizeof lue) != static_cast<ssize_t>(sizeof lue)) {
+      return std::nullopt;
+    }
+    return lue;
+  }
+
+  // The child's exit status, as finDansLesDelais gives it.
+  int statut() {
+    const int resultat = finDansLesDelais(enfant);
+    enfant = -1;
+    return resultat;
+  }
+
+ private:
+  bool rapportArrive() const {
+    struct pollfd attente = {rapport[0], POLLIN, 0};
+    return poll(&attente, 1, 0) > 0;
+  }
+
+  pid_t enfant = -1;
+  int pret[2] = {-1, -1};
+  int rapport[2] = {-1, -1};
+};
+
 class ConsoleSurTube : public testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(pipe(tube), 0); }
@@ -111,19 +224,19 @@ TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
   EXPECT_EQ(disponible(tube[0]), "c");
 }
 
+// The byte is written only once the child sleeps in its wait: a wait that
+// returns on an empty pipe reports before it, or takes nothing.
 TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
-  const int lecture = tube[0];
-  const pid_t enfant = fork();
-  if (enfant == 0) {
-    Console console(lecture);
-    _exit(console.pause() ? 0 : 1);
-  }
-  std::this_thread::sleep_for(200ms);
-  int etat = 0;
-  EXPECT_EQ(waitpid(enfant, &etat, WNOHANG), 0) << "the wait returned with nothing to read";
+  EnfantEnAttente enfant(tube[0]);
+  ASSERT_TRUE(enfant.demarre());
+  ASSERT_EQ(enfant.attendreLAttente(), "");
   ecrire("xy");
-  EXPECT_EQ(finDansLesDelais(enfant), 0) << "the wait did not end well when a byte came";
-  EXPECT_EQ(disponible(tube[0]), "y");
+  const std::optional<FinAttente> fin = enfant.fin();
+  ASSERT_TRUE(fin) << "the wait did not end when a byte came; exit status " << enfant.statut();
+  EXPECT_TRUE(fin->continuer);
+  EXPECT_EQ(fin->statut, 0);
+  EXPECT_EQ(enfant.statut(), 0);
+  EXPECT_EQ(disponible(tube[0]), "y") << "the wait did not take exactly one byte";
 }
 
 TEST_F(ConsoleSurTube, ApresLaFinLesAttentesNeBloquentPlus) {
@@ -248,19 +361,19 @@ namespace {
 // ask for its own exit status.
 class ArretPendantLAttente : public ConsoleSurTube, public testing::WithParamInterface<int> {};
 
+// The signal is sent only once the child sleeps in its wait, its handlers
+// long set.
 TEST_P(ArretPendantLAttente, ReveilleLAttenteSurTube) {
   const int numero = GetParam();
-  const int lecture = tube[0];
-  const pid_t enfant = fork();
-  if (enfant == 0) {
-    plateforme::preparer();
-    Console console(lecture);
-    const bool continuer = console.pause();
-    _exit(!continuer && plateforme::statutArret() == 128 + numero ? 0 : 1);
-  }
-  std::this_thread::sleep_for(200ms);
-  kill(enfant, numero);
-  EXPECT_EQ(finDansLesDelais(enfant), 0) << "the signal did not end the wait as it should";
+  EnfantEnAttente enfant(tube[0]);
+  ASSERT_TRUE(enfant.demarre());
+  ASSERT_EQ(enfant.attendreLAttente(), "");
+  ASSERT_EQ(kill(enfant.pid(), numero), 0);
+  const std::optional<FinAttente> fin = enfant.fin();
+  ASSERT_TRUE(fin) << "the signal did not end the wait; exit status " << enfant.statut();
+  EXPECT_FALSE(fin->continuer);
+  EXPECT_EQ(fin->statut, 128 + numero);
+  EXPECT_EQ(enfant.statut(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signaux, ArretPendantLAttente, testing::Values(SIGINT, SIGTERM, SIGHUP));
