@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "outils.h"
+#include "sommeil.h"
 
 namespace fs = std::filesystem;
 
@@ -209,6 +210,20 @@ void SousTerminal::lirePendant(Duree duree) {
   pomper(std::chrono::steady_clock::now() + duree, [] { return false; });
 }
 
+bool SousTerminal::attendreQuIlAttende(Duree delai) {
+  const EtatProcessus etat =
+      attendreSommeil(programme, std::chrono::steady_clock::now() + delai, [this] {
+        pomper(std::chrono::steady_clock::now() + Duree(1), [this] { return !evenements.empty(); });
+        return evenements.empty();
+      });
+  if (etat == EtatProcessus::fini) {
+    // The leader's report of the end is on its way.
+    pomper(std::chrono::steady_clock::now() + delai, [this] { return !evenements.empty(); });
+  }
+  prendreCeQuiEstLa();
+  return evenements.empty() && (etat == EtatProcessus::endormi || etat == EtatProcessus::inconnu);
+}
+
 std::optional<Evenement> SousTerminal::attendreEvenement(Duree delai) {
   if (!pomper(std::chrono::steady_clock::now() + delai, [this] { return !evenements.empty(); })) {
     return std::nullopt;
@@ -275,6 +290,23 @@ bool SousTerminal::pomper(std::chrono::steady_clock::time_point limite,
     }
   }
   return true;
+}
+
+// Takes what the terminal and the session leader have sent, without waiting.
+void SousTerminal::prendreCeQuiEstLa() {
+  for (;;) {
+    struct pollfd attentes[2] = {{lectureMaitreFinie ? -1 : maitre, POLLIN, 0},
+                                 {rapport, POLLIN, 0}};
+    if (poll(attentes, 2, 0) <= 0) {
+      return;
+    }
+    if (attentes[0].revents != 0) {
+      lireMaitre();
+    }
+    if (attentes[1].revents != 0) {
+      lireRapport();
+    }
+  }
 }
 
 void SousTerminal::lireMaitre() {

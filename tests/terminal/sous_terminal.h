@@ -55,8 +55,16 @@ class SousTerminal {
   // the terminal has shown. False when the time runs out first.
   bool attendreTexte(const std::string& texte, std::size_t fois = 1, Duree delai = delaiParDefaut);
 
-  // Reads the terminal for `duree`, to see that nothing more comes.
+  // Reads the terminal for `duree`.
   void lirePendant(Duree duree);
+
+  // Reads the terminal until the program sleeps in a blocking call, then
+  // takes all that has come. Once the program has shown the prompt of a
+  // wait and no key has come since, that sleep is the wait itself: the
+  // program has nothing more to show until a key. False when the program
+  // stopped or ended first, or when the time runs out. Where the system does
+  // not show whether a process sleeps, it only takes what has come.
+  bool attendreQuIlAttende(Duree delai = delaiParDefaut);
 
   // The next change of the program's state; nullopt when none comes in time.
   std::optional<Evenement> attendreEvenement(Duree delai = delaiParDefaut);
@@ -80,6 +88,7 @@ class SousTerminal {
 
  private:
   bool pomper(std::chrono::steady_clock::time_point limite, const std::function<bool()>& fini);
+  void prendreCeQuiEstLa();
   void lireMaitre();
   void lireRapport();
 

@@ -21,8 +21,6 @@ const std::string effacement = "\r\033[K";
 const std::string exemple =
     "DIRECTIVES\nX VAR 10\nY VAR 11\nMAIN ORG 100\nPROG\nLDA X\nSTA Y\nDUMP Y\nSTOP 0\n";
 constexpr int entreesExemple = 5;
-// Long enough to see a step that should not have happened.
-constexpr auto calme = 300ms;
 
 // The terminal turns every newline into carriage return and newline.
 std::string versTerminal(const std::string& texte) {
@@ -89,6 +87,20 @@ void verifierModeAttente(const SousTerminal& terminal) {
   EXPECT_EQ(mode->c_cc[VMIN], 1);
 }
 
+// "" once the program, its prompt shown, sleeps in its wait with nothing
+// more to show; otherwise what it did instead.
+std::string enAttente(SousTerminal& terminal) {
+  if (terminal.attendreQuIlAttende()) {
+    return "";
+  }
+  if (terminal.evenementEnAttente()) {
+    return "not waiting: " + decrire(terminal.attendreEvenement());
+  }
+  return "not waiting: still busy";
+}
+
+// Killed in its first wait, the program leaves on the screen all that it
+// wrote before: the listing and the prompt, nothing of a step.
 TEST(Terminal, AttendAvantLaPremiereEtape) {
   const auto ecrans = ecransDeLExemple();
   ASSERT_EQ(ecrans.size(), entreesExemple + 1u);
@@ -96,9 +108,11 @@ TEST(Terminal, AttendAvantLaPremiereEtape) {
   ASSERT_TRUE(terminal.demarre());
   ASSERT_TRUE(terminal.attendreTexte(invite)) << terminal.affiche();
   verifierModeAttente(terminal);
-  terminal.lirePendant(calme);
+  ASSERT_EQ(enAttente(terminal), "") << terminal.affiche();
   EXPECT_EQ(terminal.affiche(), ecrans[0]);
-  EXPECT_FALSE(terminal.evenementEnAttente());
+  ASSERT_EQ(kill(terminal.pid(), SIGKILL), 0);
+  EXPECT_EQ(decrire(terminal.attendreEvenement()), "killed by signal " + std::to_string(SIGKILL));
+  EXPECT_EQ(terminal.affiche(), ecrans[0]);
 }
 
 struct CasTouche {
@@ -113,8 +127,9 @@ void PrintTo(const CasTouche& cas, std::ostream* flux) {
 class UneToucheUneEtape : public testing::TestWithParam<CasTouche> {};
 
 // Each key gives exactly the next step and nothing is echoed: the screen
-// after k keys is exactly what the program wrote, prompts included. The
-// last key ends the run without another wait.
+// after k keys, once the program waits again, is exactly what the program
+// wrote, prompts included. The last key ends the run without another wait;
+// a run that took more steps than keys would have ended before it.
 TEST_P(UneToucheUneEtape, TouteUneExecution) {
   const auto ecrans = ecransDeLExemple();
   ASSERT_EQ(ecrans.size(), entreesExemple + 1u);
@@ -125,9 +140,8 @@ TEST_P(UneToucheUneEtape, TouteUneExecution) {
     terminal.taper(GetParam().octets);
     ASSERT_TRUE(terminal.attendreTexte(invite, touche + 1u)) << "key " << touche << ", screen:\n"
                                                              << terminal.affiche();
-    terminal.lirePendant(calme);
+    ASSERT_EQ(enAttente(terminal), "") << "key " << touche;
     ASSERT_EQ(terminal.affiche(), ecrans[touche]) << "key " << touche;
-    ASSERT_FALSE(terminal.evenementEnAttente()) << "key " << touche;
   }
   terminal.taper(GetParam().octets);
   const auto fin = terminal.attendreEvenement();
@@ -147,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasTouche>& info) { return std::string(info.param.nom); });
 
 // Keys pressed before the program asks for them are kept, one step each,
-// even when a sequence is cut in two by a read.
+// even when a sequence is cut in two by a read. All the keys but the last
+// leave the program waiting before its last step: one step too many for
+// some key would have ended the run.
 TEST(Terminal, ToucheTapeesDAvance) {
   std::string source = "DIRECTIVES\nX VAR 1\nMAIN ORG 100\nPROG\n";
   constexpr int additions = 27;
@@ -167,13 +183,18 @@ TEST(Terminal, ToucheTapeesDAvance) {
   terminal.taper(fleches);
   ASSERT_TRUE(terminal.attendreTexte("PC : " + std::to_string(100 + enAvance - 1)))
       << terminal.affiche();
-  terminal.lirePendant(calme);
+  ASSERT_EQ(enAttente(terminal), "");
   EXPECT_EQ(terminal.compter("phase FETCH"), enAvance - 1u);
-  EXPECT_EQ(terminal.affiche().rfind(invite), terminal.affiche().size() - invite.size())
-      << "not waiting";
+  EXPECT_EQ(terminal.affiche().rfind(invite), terminal.affiche().size() - invite.size());
   EXPECT_EQ(terminal.compter("\x1b[A"), 0u);
 
-  terminal.taper(std::string(additions + 2 - enAvance, '%'));
+  terminal.taper(std::string(additions + 1 - enAvance, '%'));
+  ASSERT_TRUE(terminal.attendreTexte("PC : " + std::to_string(100 + additions)))
+      << terminal.affiche();
+  ASSERT_EQ(enAttente(terminal), "");
+  EXPECT_EQ(terminal.compter("phase FETCH"), additions + 0u);
+
+  terminal.taper("%");
   const auto fin = terminal.attendreEvenement();
   EXPECT_EQ(decrire(fin), "exit 0");
   EXPECT_EQ(terminal.compter("phase FETCH"), additions + 1u);
@@ -271,7 +292,7 @@ TEST_P(SuspensionPendantUneAttente, ReprendLAttente) {
     terminal.taper("%");
     ASSERT_TRUE(terminal.attendreTexte(invite, touche + 2u)) << terminal.affiche();
   }
-  terminal.lirePendant(calme);
+  ASSERT_EQ(enAttente(terminal), "");
   EXPECT_EQ(terminal.affiche(), repris + ecrans[entreesExemple - 1].substr(ecrans[0].size()));
   terminal.taper("%");
   const auto fin = terminal.attendreEvenement();
