@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "outils.h"
+#include "sommeil.h"
 
 namespace fs = std::filesystem;
 
@@ -143,7 +144,13 @@ Lancement lancer(const std::string& source, const Consignes& consignes) {
   const auto limite = debut + std::chrono::seconds(consignes.delaiSecondes);
   if (consignes.destination == Destination::tube) {
     close(tube[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(consignes.attenteAvantLectureMs));
+    if (consignes.lectureTubePlein) {
+      // Its output is all it may wait for: it sleeps once the pipe is full.
+      attendreSommeil(enfant, limite, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+      });
+    }
     resultat.sortie = lireLignes(tube[0], consignes.lignesLues, limite);
   }
 

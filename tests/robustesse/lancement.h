@@ -14,8 +14,10 @@ struct Consignes {
   // With a pipe: the lines read before the test closes its end (0: closed at
   // once, before the program has written anything).
   std::size_t lignesLues = 0;
-  // With a pipe: a pause before the first read, so that the pipe fills up.
-  int attenteAvantLectureMs = 0;
+  // With a pipe: nothing is read until the program has filled the pipe and
+  // sleeps for room in it, or has ended. Only for a program started
+  // directly, not through the helper that measures its memory.
+  bool lectureTubePlein = false;
   // With a pipe: the program's end is non-blocking, as some parents leave it.
   bool tubeNonBloquant = false;
   // SIGPIPE as the program inherits it.

@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                             true}),
     [](const testing::TestParamInfo<CasTube>& info) { return std::string(info.param.nom); });
 
+// The reader starts only once the program sleeps, its non-blocking writes
+// refused by the full pipe.
 TEST(TubeNonBloquant, UnLecteurLentRecoitToutLeTexte) {
   std::string source = "DIRECTIVES\nX VAR 5\nMAIN ORG 0\nPROG\n";
   for (int i = 0; i < 20000; ++i) {
@@ -146,7 +148,7 @@ TEST(TubeNonBloquant, UnLecteurLentRecoitToutLeTexte) {
   consignes.destination = Destination::tube;
   consignes.tubeNonBloquant = true;
   consignes.lignesLues = std::numeric_limits<std::size_t>::max();
-  consignes.attenteAvantLectureMs = 300;
+  consignes.lectureTubePlein = true;
   consignes.delaiSecondes = delaiBref;
   const Lancement lancement = lancer(source, consignes);
 
