@@ -265,8 +265,9 @@ TEST(Terminal, CtrlBarreInverseeRemetLeTerminal) {
 
 class SuspensionPendantUneAttente : public testing::TestWithParam<CasArret> {};
 
-// Stopped, the program leaves the terminal as it found it; continued, it
-// shows the prompt again and waits in its own mode, and the run goes on.
+// Stopped in its wait, the program leaves the terminal as it found it;
+// continued, it shows the prompt again and waits in its own mode, and the
+// run goes on.
 TEST_P(SuspensionPendantUneAttente, ReprendLAttente) {
   const CasArret& cas = GetParam();
   const auto ecrans = ecransDeLExemple();
@@ -274,6 +275,7 @@ TEST_P(SuspensionPendantUneAttente, ReprendLAttente) {
   SousTerminal terminal(exemple);
   ASSERT_TRUE(terminal.demarre());
   ASSERT_TRUE(terminal.attendreTexte(invite)) << terminal.affiche();
+  ASSERT_EQ(enAttente(terminal), "");
 
   ASSERT_TRUE(provoquer(terminal, cas));
   ASSERT_EQ(decrire(terminal.attendreEvenement()), "stopped by signal " + std::to_string(SIGTSTP));
@@ -317,6 +319,7 @@ TEST(Terminal, RepriseApresSigstop) {
   SousTerminal terminal(exemple);
   ASSERT_TRUE(terminal.demarre());
   ASSERT_TRUE(terminal.attendreTexte(invite)) << terminal.affiche();
+  ASSERT_EQ(enAttente(terminal), "");
   ASSERT_EQ(kill(terminal.pid(), SIGSTOP), 0);
   ASSERT_EQ(decrire(terminal.attendreEvenement()), "stopped by signal " + std::to_string(SIGSTOP));
   ASSERT_TRUE(terminal.imposerMode(terminal.modeInitial()));
