@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Signaux, SuspensionPendantUneAttente,
 
 // SIGSTOP cannot be caught: the program stops in its wait mode, the shell
 // puts its own settings back, and on fg the program takes the wait mode
-// again by itself.
+// again by itself and goes on waiting in the same wait.
 TEST(Terminal, RepriseApresSigstop) {
   const auto ecrans = ecransDeLExemple();
   ASSERT_EQ(ecrans.size(), entreesExemple + 1u);
@@ -331,11 +331,14 @@ TEST(Terminal, RepriseApresSigstop) {
     terminal.lirePendant(10ms);
   }
   verifierModeAttente(terminal);
+  ASSERT_EQ(enAttente(terminal), "");
+  EXPECT_EQ(terminal.affiche(), ecrans[0]);
 
   for (int touche = 1; touche < entreesExemple; ++touche) {
     terminal.taper("%");
     ASSERT_TRUE(terminal.attendreTexte(invite, touche + 1u)) << terminal.affiche();
   }
+  ASSERT_EQ(enAttente(terminal), "");
   terminal.taper("%");
   const auto fin = terminal.attendreEvenement();
   EXPECT_EQ(decrire(fin), "exit 0");
