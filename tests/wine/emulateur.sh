@@ -6,8 +6,8 @@
 #
 #   tests/wine/emulateur.sh WINE PROGRAMME.EXE [ARGUMENTS...]
 #
-# The output of a run is kept in files until it ends, then written out,
-# standard output first.
+# The output of a run is kept in files until it ends, to tell whether the
+# program wrote anything, then written out, standard output first.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/faux_depart.sh"
 
