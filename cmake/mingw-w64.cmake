@@ -13,7 +13,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The emulator starts a test program again after a false start of Wine's
+# (tests/wine/faux_depart.sh), and only then.
 find_program(SIMULATEUR_WINE NAMES wine)
 if(SIMULATEUR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${SIMULATEUR_WINE}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      "${CMAKE_CURRENT_LIST_DIR}/../tests/wine/emulateur.sh;${SIMULATEUR_WINE}")
 endif()

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,6 +36,46 @@ HANDLE ouvrir(const fs::path& chemin, DWORD acces, DWORD creation) {
                      &heritable, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Wine reports a child that ended during Wine's own start-up, before the
+// program's first line (the false start of tests/wine/faux_depart.sh), as
+// CreateProcessW failing with ERROR_INTERNAL_ERROR. Under Wine that failure
+// alone is a false start, and the program is started again, up to this many
+// times in all.
+constexpr int departsSousWine = 3;
+
+bool sousWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// One start of the program, its three streams opened afresh. When it fails,
+// GetLastError tells why.
+bool demarrer(const fs::path& executable, std::wstring ligne, const fs::path& travail,
+              const fs::path& entree, const fs::path& sortie, const fs::path& erreur,
+              PROCESS_INFORMATION& processus) {
+  const HANDLE in = ouvrir(entree, GENERIC_READ, OPEN_EXISTING);
+  const HANDLE out = ouvrir(sortie, GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE err = ouvrir(erreur, GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOW demarrage = {};
+  demarrage.cb = sizeof demarrage;
+  demarrage.dwFlags = STARTF_USESTDHANDLES;
+  demarrage.hStdInput = in;
+  demarrage.hStdOutput = out;
+  demarrage.hStdError = err;
+  const BOOL lance =
+      in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+      CreateProcessW(executable.wstring().c_str(), ligne.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     travail.wstring().c_str(), &demarrage, &processus);
+  const DWORD cause = GetLastError();
+  for (const HANDLE h : {in, out, err}) {
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+    }
+  }
+  SetLastError(cause);
+  return lance;
+}
+
 }  // namespace
 
 Execution lancer(const fs::path& programme, const std::vector<std::string>& arguments,
@@ -46,24 +88,16 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
     ligne += L" " + citer(fs::path(argument).wstring());
   }
 
-  const HANDLE in = ouvrir(entree, GENERIC_READ, OPEN_EXISTING);
-  const HANDLE out = ouvrir(sortie, GENERIC_WRITE, CREATE_ALWAYS);
-  const HANDLE err = ouvrir(erreur, GENERIC_WRITE, CREATE_ALWAYS);
-  STARTUPINFOW demarrage = {};
-  demarrage.cb = sizeof demarrage;
-  demarrage.dwFlags = STARTF_USESTDHANDLES;
-  demarrage.hStdInput = in;
-  demarrage.hStdOutput = out;
-  demarrage.hStdError = err;
   PROCESS_INFORMATION processus = {};
-  const BOOL lance =
-      in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-      CreateProcessW(executable.wstring().c_str(), ligne.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     travail.wstring().c_str(), &demarrage, &processus);
-  for (const HANDLE h : {in, out, err}) {
-    if (h != INVALID_HANDLE_VALUE) {
-      CloseHandle(h);
-    }
+  bool lance = demarrer(executable, ligne, travail, entree, sortie, erreur, processus);
+  for (int depart = 1;
+       !lance && depart < departsSousWine && GetLastError() == ERROR_INTERNAL_ERROR && sousWine();
+       ++depart) {
+    std::fprintf(stderr,
+                 "%s: Wine ended it before its first line (CreateProcessW: ERROR_INTERNAL_ERROR, a "
+                 "false start of Wine's); starting it again\n",
+                 executable.string().c_str());
+    lance = demarrer(executable, ligne, travail, entree, sortie, erreur, processus);
   }
   if (!lance) {
     resultat.statut = 127;

@@ -10,6 +10,7 @@
 # expected transcript). The Wine prefix comes from WINEPREFIX, already made.
 set -euo pipefail
 
+ici=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 programme=$1
 cas=$2
 nom=$3
@@ -17,7 +18,9 @@ invite='Press any key to continue . . .'
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/console-wine-XXXXXX")
 socle="simulateur-wine-$$"
-trap 'tmux -L "$socle" kill-server 2>/dev/null || true; rm -rf "$travail"' EXIT
+# The false starts of Wine's that the window made again, if any, are told
+# at the end.
+trap 'cat "$travail/faux_departs" >&2 2>/dev/null; tmux -L "$socle" kill-server 2>/dev/null || true; rm -rf "$travail"' EXIT
 
 echec() {
   echo "FAILED: $*" >&2
@@ -60,16 +63,27 @@ attendreFin() {
 
 # Starts the program in a new window; with $1 = fichier, its standard output
 # goes to a file. The settings of the terminal are noted before and after.
+# A false start of Wine's (faux_depart.sh) leaves the window blank, and the
+# program is started again; the notes of it go to a file, not to the screen.
 demarrer() {
   cp "$cas/New.asm" "$travail/New.asm"
-  local redirection=""
+  local redirection="" ecrits="ecran.lu"
   if [ "${1:-}" = fichier ]; then
     redirection='> sortie.txt'
+    ecrits="ecran.lu sortie.txt"
   fi
   cat > "$travail/fenetre.sh" <<EOF
+source "$ici/faux_depart.sh"
 cd "$travail"
 stty -g > stty.avant
-wine "$programme" $redirection
+exec 3>&2
+unDepart() {
+  wine "$programme" $redirection 2>&3 3>&-
+  local statut=\$?
+  tmux -L "$socle" capture-pane -p -t fenetre | tr -d '[:space:]' > ecran.lu
+  return \$statut
+}
+sansFauxDepart unDepart "$programme" $ecrits 2> faux_departs
 echo \$? > statut.tmp
 stty -g > stty.apres
 mv statut.tmp statut

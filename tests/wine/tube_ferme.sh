@@ -4,6 +4,8 @@
 #   tests/wine/tube_ferme.sh SIMULATEUR.EXE
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/faux_depart.sh"
+
 programme=$1
 travail=$(mktemp -d "${TMPDIR:-/tmp}/tube-wine-XXXXXX")
 trap 'rm -rf "$travail"' EXIT
@@ -16,8 +18,12 @@ cd "$travail"
   printf 'STOP 0\n'
 } > New.asm
 
-wine "$programme" < /dev/null 2> erreur | head -c 100 > /dev/null
-statut=${PIPESTATUS[0]}
+unDepart() {
+  wine "$programme" < /dev/null 2> erreur | head -c 100 > lu
+  return "${PIPESTATUS[0]}"
+}
+sansFauxDepart unDepart "$programme" erreur lu
+statut=$?
 if [ "$statut" -ne 141 ]; then
   echo "FAILED: status $statut, not 141" >&2
   exit 1
