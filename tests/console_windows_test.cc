@@ -71,18 +71,18 @@ TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
   EXPECT_EQ(reste(), "c");
 }
 
+// The bytes come from another thread, most likely once the wait has begun;
+// whenever they come, the wait ends with one of them taken, and a wait that
+// returned with nothing to read would leave both.
 TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
   Console console(descripteur);
   std::thread auteur([this] {
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(100ms);
     ecrire("xy");
   });
-  const auto debut = std::chrono::steady_clock::now();
   EXPECT_TRUE(console.pause());
-  const auto attendu = std::chrono::steady_clock::now() - debut;
   auteur.join();
-  EXPECT_GE(attendu, 200ms) << "the wait returned with nothing to read";
-  EXPECT_EQ(reste(), "y");
+  EXPECT_EQ(reste(), "y") << "the wait did not take the byte that came";
 }
 
 TEST_F(ConsoleSurTube, ApresLaFinLesAttentesNeBloquentPlus) {
