@@ -30,7 +30,6 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
   Memoire memoire;
   const bool avecVue = console.montreMachine();
   Vue vue;
-  vue.machine.enCours = true;
   vue.machine.memoire = memoire.memoire.data();
   vue.machine.tailleMemoire = memoire.memoire.size();
   const std::size_t size = instructions.size();

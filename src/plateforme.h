@@ -69,8 +69,6 @@ bool sortiesVuesEnsemble();
 // are valid for the time of the wait. A console in a terminal ignores it; a
 // page shows it beside the terminal.
 struct VueMachine {
-  // The wait is part of a run; the other fields are unset otherwise.
-  bool enCours = false;
   std::int16_t D0 = 0;
   // The instruction register.
   std::string_view IR;
@@ -85,7 +83,8 @@ struct VueMachine {
   std::string_view MBR;
   // The memory word that the last step stored into, or -1.
   std::int32_t motStocke = -1;
-  // The machine's words.
+  // The machine's words; null when the wait is not part of a run, and the
+  // other fields are then unset.
   const std::int16_t* memoire = nullptr;
   std::size_t tailleMemoire = 0;
 };

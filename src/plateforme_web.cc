@@ -82,7 +82,7 @@ int longueur(std::size_t n) {
 }
 
 void montrerVue(const VueMachine& vue) {
-  if (!vue.enCours || vue.memoire == nullptr) {
+  if (vue.memoire == nullptr) {
     return;
   }
   pageMontrer(vue.D0, vue.IR.data(), longueur(vue.IR.size()), vue.compteurConnu ? 1 : 0,

@@ -30,6 +30,13 @@ void ecrireErreur(std::string_view octets) {
   }
 }
 
+// Appends the whole line of `diagnostic` on standard error to `texte`.
+void ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
+  texte += nomProgramme;
+  ajouterLigne(texte, diagnostic);
+  texte += '\n';
+}
+
 }  // namespace
 
 void signaler(const Diagnostic& diagnostic) {
@@ -40,9 +47,7 @@ void signaler(const Diagnostic& diagnostic) {
     // Only whole lines are written, so that the lines of other programs
     // writing to the same file never cut into one.
     const std::size_t avant = diagnosticsEnAttente.size();
-    diagnosticsEnAttente += nomProgramme;
-    ajouterLigne(diagnosticsEnAttente, diagnostic);
-    diagnosticsEnAttente += '\n';
+    ajouterLigneEntiere(diagnosticsEnAttente, diagnostic);
     if (diagnosticsEnAttente.size() > attenteMax && avant > 0) {
       ecrireErreur(std::string_view(diagnosticsEnAttente).substr(0, avant));
       diagnosticsEnAttente.erase(0, avant);
@@ -55,9 +60,8 @@ void signaler(const Diagnostic& diagnostic) {
   sortieStandard().vider();
   // One write for the whole line, so that lines from elsewhere never cut
   // into it.
-  std::string ligne(nomProgramme);
-  ajouterLigne(ligne, diagnostic);
-  ligne += '\n';
+  std::string ligne;
+  ajouterLigneEntiere(ligne, diagnostic);
   ecrireErreur(ligne);
 }
 

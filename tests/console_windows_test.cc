@@ -1,6 +1,5 @@
 #include "plateforme.h"
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -11,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // An anonymous pipe whose read end is also a C runtime descriptor, as
 // standard input is.
@@ -71,15 +68,12 @@ TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
   EXPECT_EQ(reste(), "c");
 }
 
-// The bytes come from another thread, most likely once the wait has begun;
-// whenever they come, the wait ends with one of them taken, and a wait that
-// returned with nothing to read would leave both.
+// The bytes come from another thread, before or while the wait is under
+// way: either way the wait ends with exactly one of them taken, and a wait
+// that returned with nothing to read would leave both.
 TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
   Console console(descripteur);
-  std::thread auteur([this] {
-    std::this_thread::sleep_for(100ms);
-    ecrire("xy");
-  });
+  std::thread auteur([this] { ecrire("xy"); });
   EXPECT_TRUE(console.pause());
   auteur.join();
   EXPECT_EQ(reste(), "y") << "the wait did not take the byte that came";

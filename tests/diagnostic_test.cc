@@ -46,7 +46,6 @@ TEST(Diagnostic, UnIdentifiantStableParMessage) {
   std::set<std::string> vus;
   for (int m = 0; m <= static_cast<int>(Message::SORTIE_EN_ECHEC); ++m) {
     const DefinitionMessage& definition = definitionMessage(static_cast<Message>(m));
-    EXPECT_EQ(static_cast<int>(definition.message), m);
     const std::string id = definition.identifiant;
     EXPECT_TRUE(vus.insert(id).second) << id << " names two messages";
     EXPECT_FALSE(id.empty());

@@ -146,8 +146,9 @@ Lancement lancer(const std::string& source, const Consignes& consignes) {
     close(tube[1]);
     if (consignes.lectureTubePlein) {
       // Its output is all it may wait for: it sleeps once the pipe is full.
+      // Nothing else is to be read meanwhile, so the test only looks again.
       attendreSommeil(enfant, limite, [] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
         return true;
       });
     }

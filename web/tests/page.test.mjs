@@ -452,6 +452,16 @@ describe('the buttons', () => {
           const e = simulateur.lancer({ source, sansTouches: true });
           const doitCeder = e.doitCeder.bind(e);
           const ceder = e.ceder.bind(e);
+          const arreter = e.arreter.bind(e);
+          // Settled by the Stop button, which stops the run through arreter.
+          let liberer;
+          const arrete = new Promise((reprendre) => {
+            liberer = reprendre;
+          });
+          e.arreter = () => {
+            arreter();
+            liberer();
+          };
           e.tenue = false;
           // Each step yields until the hold, whatever the page's clock says.
           e.doitCeder = () => !e.tenue || doitCeder();
@@ -459,9 +469,7 @@ describe('the buttons', () => {
             await ceder();
             if (!e.tenue && e.sortie.longueur > 0) {
               e.tenue = true;
-              while (!e.arret) {
-                await new Promise((reprendre) => setTimeout(reprendre, 10));
-              }
+              await arrete;
             }
           };
         }, source);
