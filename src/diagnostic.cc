@@ -43,10 +43,8 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
       ligne += std::to_string(diagnostic.place.ligne);
     }
     ligne += ": ";
-    if (diagnostic.gravite == Gravite::AVERTISSEMENT) {
-      ligne += "warning: ";
-    }
   }
+  ligne += diagnostic.gravite == Gravite::AVERTISSEMENT ? "warning: " : "error: ";
   ajouterMessage(ligne, diagnostic);
 }
 

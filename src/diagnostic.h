@@ -45,9 +45,9 @@ std::string texteMessage(const Diagnostic& diagnostic);
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
 
 // Its line on standard error, after the program's name and without the line
-// end: "New.asm:7: warning: " and the message for a warning about the
-// source, "New.asm:6: " and the message for an error about it, the message
-// alone for the others.
+// end: the source's name and line when it is about the source
+// ("New.asm:7: "), then its severity ("warning: " or "error: ") and the
+// message.
 std::string ligneDiagnostic(const Diagnostic& diagnostic);
 // Appends that line to `texte`.
 void ajouterLigne(std::string& texte, const Diagnostic& diagnostic);

@@ -17,13 +17,14 @@ TEST(Diagnostic, LaLigneSelonLaGraviteEtLeLieu) {
   } cas[] = {
       {diagnostic(Message::MNEMONIQUE_CASSE, {7, 3}, {"set", "SET"}),
        "New.asm:7: warning: set is not an instruction (mnemonics are upper case: SET)"},
-      {diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"}), "New.asm:6: LDA has no operand"},
+      {diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"}),
+       "New.asm:6: error: LDA has no operand"},
       {diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"}),
-       "New.asm: No such file or directory"},
+       "New.asm: error: No such file or directory"},
       {diagnostic(Message::ARGUMENTS_IGNORES, {}, {"a.asm b"}),
-       "a.asm b: arguments are ignored; the program reads New.asm in the current folder"},
+       "warning: a.asm b: arguments are ignored; the program reads New.asm in the current folder"},
       {diagnostic(Message::SORTIE_EN_ECHEC, {}, {"No space left on device"}),
-       "standard output: No space left on device"},
+       "error: standard output: No space left on device"},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(ligneDiagnostic(c.diagnostic), c.ligne);

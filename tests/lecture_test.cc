@@ -158,7 +158,7 @@ struct CasTronque {
   const char* nom;
   std::string source;
   std::string sortie;
-  // The line and text of the diagnostic, after "New.asm:".
+  // The line, severity and text of the diagnostic, after "New.asm:".
   std::string erreur;
   // The warning lines written before it, whole.
   std::string avertissements = "";
@@ -183,63 +183,66 @@ const std::string enTete = "DIRECTIVES\nX VAR 10\nMAIN ORG 100\n";
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceTronquee,
     testing::Values(
-        CasTronque{"Vide", "", "", "1: the source holds no word"},
-        CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: the source holds no word"},
-        CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: the source holds no word"},
+        CasTronque{"Vide", "", "", "1: error: the source holds no word"},
+        CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: error: the source holds no word"},
+        CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: error: the source holds no word"},
         CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
-                   "1: ended inside the DIRECTIVES section, before the ORG line"},
+                   "1: error: ended inside the DIRECTIVES section, before the ORG line"},
         CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
-                   "2: ended inside the DIRECTIVES section, before the ORG line"},
+                   "2: error: ended inside the DIRECTIVES section, before the ORG line"},
         CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
-                   "3: ended inside the DIRECTIVES section, before the ORG line"},
+                   "3: error: ended inside the DIRECTIVES section, before the ORG line"},
         CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
-                   "2: ended on the ORG line, before the origin"},
+                   "2: error: ended on the ORG line, before the origin"},
         CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
-                   "3: ended after the ORG line, before the program header"},
+                   "3: error: ended after the ORG line, before the program header"},
         CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
-                   "5: ended before the STOP instruction"},
+                   "5: error: ended before the STOP instruction"},
         CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
-                   "6: LDA has no operand"},
-        CasTronque{"SansDirectives", "SET #1\nADD", "SET\n", "2: ended before the STOP instruction",
+                   "6: error: LDA has no operand"},
+        CasTronque{"SansDirectives", "SET #1\nADD", "SET\n",
+                   "2: error: ended before the STOP instruction",
                    "simulateur: New.asm:1: warning: #1 on line 1 takes its operand "
                    "from line 2 (ADD); is an operand missing?\n"},
         CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
-                   "1: stop is not STOP (mnemonics are upper case), so the source "
+                   "1: error: stop is not STOP (mnemonics are upper case), so the source "
                    "ended before its STOP instruction"},
         CasTronque{"StopAUneLettrePres", "A STO 0\nADD 1\n", "A\n",
-                   "1: STO is not STOP, so the source ended before its STOP "
+                   "1: error: STO is not STOP, so the source ended before its STOP "
                    "instruction"},
         CasTronque{"StopPrisCommeOperande", enTete + "PROG\nLDA X\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "6: DUMP took STOP, on line 7, as its operand, so the source ended "
+                   "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
                    "before its STOP instruction"},
         CasTronque{"StopPrisCommeOperandeSurLaMemeLigne", "A LDA STOP\n", "A\n",
-                   "1: LDA took STOP as its operand, so the source ended before its "
+                   "1: error: LDA took STOP as its operand, so the source ended before its "
                    "STOP instruction"},
         // The first line out of place is said; the rest only
         // follows from it.
         CasTronque{"DecalageEnChaine", enTete + "PROG\nLDA\nSTA X\nDUMP X\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "7: X took STOP, on line 8, as its operand, so the source ended "
+                   "7: error: X took STOP, on line 8, as its operand, so the source ended "
                    "before its STOP instruction",
                    "simulateur: New.asm:5: warning: LDA on line 5 takes its operand "
                    "from line 6 (STA); is an operand missing?\n"},
         CasTronque{"DirectiveSansSonNombre", "DIRECTIVES\nX VAR\nY VAR 1\nM ORG 0\n",
-                   "DIRECTIVES\n", "4: ended inside the DIRECTIVES section, before the ORG line",
+                   "DIRECTIVES\n",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
                    "simulateur: New.asm:2: warning: directive line X VAR Y starts on "
                    "line 2 and ends on line 3; is a word missing?\n"},
         CasTronque{"OrgAUneLettrePres", "DIRECTIVES\nX VAR 1\nMAIN ORGG 100\nPROG\nLDA X\nSTOP 0\n",
-                   "DIRECTIVES\n", "6: ended inside the DIRECTIVES section, before the ORG line",
+                   "DIRECTIVES\n",
+                   "6: error: ended inside the DIRECTIVES section, before the ORG line",
                    "simulateur: New.asm:3: warning: ORGG is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgEnMinuscules", "DIRECTIVES\nX VAR 1\nM org 0\nPROG\n", "DIRECTIVES\n",
-                   "4: ended inside the DIRECTIVES section, before the ORG line",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
                    "simulateur: New.asm:3: warning: org is not ORG (keywords are upper "
                    "case), so this line does not end the DIRECTIVES section\n"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
-                   "2: \\x01\\xff\\x5c has no operand"},
+                   "2: error: \\x01\\xff\\x5c has no operand"},
         CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
-                   "1: " + std::string(40, 'M') + "... has no operand"}),
+                   "1: error: " + std::string(40, 'M') + "... has no operand"}),
     [](const testing::TestParamInfo<CasTronque>& info) { return info.param.nom; });
 
 }  // namespace

@@ -21,12 +21,12 @@ TEST(LigneCommande, AideVersionOuArgumentsIgnores) {
     std::string erreur;
   } cas[] = {
       {{}, true, "", ""},
-      {{"student3.asm"}, true, "", "simulateur: student3.asm" + ignores},
-      {{"a.asm", "b.asm"}, true, "", "simulateur: a.asm b.asm" + ignores},
+      {{"student3.asm"}, true, "", "simulateur: warning: student3.asm" + ignores},
+      {{"a.asm", "b.asm"}, true, "", "simulateur: warning: a.asm b.asm" + ignores},
       // Only the two long options are known.
-      {{"-h"}, true, "", "simulateur: -h" + ignores},
-      {{"--HELP"}, true, "", "simulateur: --HELP" + ignores},
-      {{"\x1b[2J"}, true, "", "simulateur: \\x1b[2J" + ignores},
+      {{"-h"}, true, "", "simulateur: warning: -h" + ignores},
+      {{"--HELP"}, true, "", "simulateur: warning: --HELP" + ignores},
+      {{"\x1b[2J"}, true, "", "simulateur: warning: \\x1b[2J" + ignores},
       {{"--help"}, false, "Usage: simulateur [--help | --version]\n", ""},
       {{"--version"}, false, "simulateur ", ""},
       // The first of them decides, and nothing is said of the others.

@@ -49,10 +49,10 @@ TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
     sortieStandard() << "MAR <- " << 3 << '\n';
     sortieStandard().vider();
   }
-  EXPECT_EQ(
-      destination.ecritures,
-      (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
-                                "simulateur: New.asm:3: LDA has no operand\n", "MAR <- 3\n"}));
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
+                                      "simulateur: New.asm:3: error: LDA has no operand\n",
+                                      "MAR <- 3\n"}));
 }
 
 // Where nobody reads both streams together, standard output stays in its
@@ -114,7 +114,7 @@ TEST(Signaler, ApresUnEchecDeLaSortieSeulesLesErreursSontEcrites) {
             (std::vector<std::string>{
                 "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
                 "nothing\n",
-                "simulateur: standard output: Input/output error\n"}));
+                "simulateur: error: standard output: Input/output error\n"}));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_P(SortieImpossible, ArreteAussitotAvecUnMessageEtLeStatut1) {
   ASSERT_FALSE(lancement.delaiDepasse) << "the run went on after the failed write";
   EXPECT_EQ(lancement.statut, 1);
   EXPECT_EQ(lancement.erreur,
-            std::string("simulateur: standard output: ") + GetParam().raison + "\n");
+            std::string("simulateur: error: standard output: ") + GetParam().raison + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -297,7 +297,7 @@ TEST_P(SourceBlanche, EchoueSansRienEcrireSurLaSortie) {
   EXPECT_EQ(execution.statut, 1);
   EXPECT_EQ(execution.sortie, "");
   EXPECT_EQ(execution.erreur, "simulateur: New.asm:" + std::to_string(GetParam().ligne) +
-                                  ": the source holds no word\n");
+                                  ": error: the source holds no word\n");
 }
 
 std::string repeter(const std::string& motif, int fois) {
