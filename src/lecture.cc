@@ -4,31 +4,75 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "chargement.h"
 #include "diagnostic.h"
 #include "interactions.h"
 #include "mnemoniques.h"
+#include "nom_voisin.h"
 #include "plateforme.h"
 #include "signalement.h"
 #include "tampon_sortie.h"
+
+namespace {
+
+// The names of the regular files of the current folder; those that cannot
+// be read as bytes are left out, since none of them is near an ASCII name.
+std::vector<std::string> fichiersDuDossier() {
+  std::vector<std::string> noms;
+  std::error_code erreur;
+  for (std::filesystem::directory_iterator i(".", erreur), fin; !erreur && i != fin;
+       i.increment(erreur)) {
+    std::error_code ignore;
+    if (!i->is_regular_file(ignore)) {
+      continue;
+    }
+    try {
+      noms.push_back(i->path().filename().u8string());
+    } catch (const std::exception&) {
+    }
+  }
+  return noms;
+}
+
+// The diagnostic of a source that cannot be opened, for the `erreur` that
+// the open gave. When no file of the name exists at all, and the folder
+// holds one of a near name, that name is given: a folder where the near name
+// would have opened as the source (letter case on Windows and macOS) never
+// gets here.
+Diagnostic diagnosticOuverture(int erreur) {
+  const std::string nom(nomSource);
+  std::error_code ignore;
+  // Some systems refuse to open a folder, others open it and fail on the
+  // first read: the diagnostic is the same everywhere.
+  if (std::filesystem::is_directory(nom, ignore)) {
+    erreur = EISDIR;
+  }
+  const std::string texte = std::strerror(erreur);
+  if (erreur == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(nom, ignore))) {
+    if (const auto voisin = nomVoisin(nomSource, fichiersDuDossier())) {
+      const bool espace = voisin->find(' ') != std::string::npos;
+      const std::string montre = espace ? '"' + echapper(*voisin) + '"' : echapper(*voisin);
+      return diagnostic(Message::SOURCE_ABSENTE_NOM_VOISIN, Place{}, {texte, montre});
+    }
+  }
+  return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
+}
+
+}  // namespace
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
   const std::string nom(nomSource);
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(std::fopen(nom.c_str(), "rb"),
                                                                 &std::fclose);
   if (!fichier) {
-    const int erreur = errno;
-    // Some systems refuse to open a folder, others open it and fail on the
-    // first read: the diagnostic is the same everywhere.
-    std::error_code ignore;
-    const bool dossier = std::filesystem::is_directory(nom, ignore);
-    signaler(
-        diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {std::strerror(dossier ? EISDIR : erreur)}));
+    signaler(diagnosticOuverture(errno));
     return 1;
   }
   // The reader has a large buffer of its own.

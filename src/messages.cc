@@ -72,6 +72,8 @@ constexpr DefinitionMessage catalogue[] = {
     {Message::ARGUMENTS_IGNORES, "arguments-ignored", avertissement, false,
      "{0}: arguments are ignored; the program reads New.asm in the current folder"},
     {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, "{0}"},
+    {Message::SOURCE_ABSENTE_NOM_VOISIN, "source-missing-near-name", erreur, true,
+     "{0}; the folder holds {1}: rename it New.asm"},
     {Message::SOURCE_VIDE, "source-empty", erreur, true, "the source holds no word"},
     {Message::FIN_DANS_DIRECTIVES, "end-in-directives", erreur, true,
      "ended inside the DIRECTIVES section, before the ORG line"},

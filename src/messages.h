@@ -42,6 +42,7 @@ enum class Message {
   ARGUMENTS_IGNORES,
   // Why the run could not go on.
   SOURCE_ILLISIBLE,
+  SOURCE_ABSENTE_NOM_VOISIN,
   SOURCE_VIDE,
   FIN_DANS_DIRECTIVES,
   FIN_SUR_LIGNE_ORG,

@@ -57,6 +57,22 @@ bool estTubeFerme(int erreur);
 // True when standard output is a terminal or a console window.
 bool sortieEstTerminal();
 
+// What the help text says that differs from one platform to another: the
+// keys, the devices and the stops that exist there.
+struct Aide {
+  // Another spelling of -h and --help, as the platform's own commands take
+  // it; empty where there is none.
+  std::string_view autreOption;
+  // How the steps are asked for, and how a run is recorded without keys:
+  // whole lines, each ended by a line feed.
+  std::string_view etapes;
+  // The exit statuses of the run's stops, as lines of the table of statuses.
+  std::string_view statutsArret;
+};
+
+// The help text's part for this platform.
+const Aide& aide();
+
 // True when standard output and standard error may be seen together: both
 // lead to one file or pipe, or either is a terminal, or it cannot be told.
 // A diagnostic must then come after the output written before it.

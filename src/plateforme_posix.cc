@@ -153,6 +153,23 @@ void preparerTubeReveil() {
 
 namespace plateforme {
 
+const Aide& aide() {
+  static const Aide texte = {
+      "",
+      "When standard input is a terminal, any key runs the next step. Otherwise\n"
+      "each step takes one byte of standard input and shows no prompt, and once\n"
+      "the input has ended the steps follow at once, so that\n"
+      "  simulateur < /dev/null > trace.txt\n"
+      "records a whole run. Warnings and errors go to standard error.\n",
+      "  129  ended by SIGHUP\n"
+      "  130  ended by Ctrl-C (SIGINT)\n"
+      "  131  ended by Ctrl-\\ (SIGQUIT)\n"
+      "  141  standard output was a pipe whose reader went away (SIGPIPE)\n"
+      "  143  ended by SIGTERM\n",
+  };
+  return texte;
+}
+
 void preparer() {
   // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
   // signal ends the process at once if the first could not.

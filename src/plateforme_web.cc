@@ -95,6 +95,17 @@ void montrerVue(const VueMachine& vue) {
 
 namespace plateforme {
 
+const Aide& aide() {
+  static const Aide texte = {
+      "",
+      "In the page, each key pressed in the terminal runs the next step; Run to\n"
+      "the end runs every step at once, and Save transcript keeps the whole\n"
+      "standard output. Warnings and errors show in red.\n",
+      "  130  ended by the Stop button\n",
+  };
+  return texte;
+}
+
 // The module's streams are set up by the page before main starts, and there
 // are no signals to catch here.
 void preparer() {}

@@ -146,6 +146,21 @@ bool estTouche(const INPUT_RECORD& enregistrement) {
 
 namespace plateforme {
 
+const Aide& aide() {
+  static const Aide texte = {
+      "/?",
+      "When standard input is a console, any key runs the next step. Otherwise\n"
+      "each step takes one byte of standard input and shows no prompt, and once\n"
+      "the input has ended the steps follow at once, so that\n"
+      "  simulateur < NUL > trace.txt\n"
+      "records a whole run. Warnings and errors go to standard error.\n",
+      "  129  the console window was closed, or the session ended\n"
+      "  130  ended by Ctrl-C or Ctrl-Break\n"
+      "  141  standard output was a pipe whose reader went away\n",
+  };
+  return texte;
+}
+
 void preparer() {
   // The transcript is byte for byte the same as elsewhere: "\n" line ends.
   for (const int descripteur : {0, 1, 2}) {

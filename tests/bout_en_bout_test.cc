@@ -3,8 +3,12 @@
 // sortie.attendue and the expected exit status in statut.attendu; optionally
 // the expected standard error in erreur.attendue (otherwise it must be empty),
 // the bytes of standard input in entree (otherwise /dev/null) and the
-// command-line arguments in arguments, one per line (otherwise none). In the
-// expected outputs, @VERSION@ stands for the program's version.
+// command-line arguments in arguments, one per line (otherwise none), and
+// other files of the run's folder in a folder dossier (their copies are put
+// beside New.asm). A case that holds on some platforms only names them in
+// plateformes, one per line, among posix, windows and web (otherwise it
+// holds on all). In the expected outputs, @VERSION@ stands for the
+// program's version.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -60,7 +64,18 @@ class BoutEnBout : public testing::TestWithParam<std::string> {};
 
 TEST_P(BoutEnBout, SortieEtStatut) {
   const fs::path cas = fs::path(CAS_DIR) / GetParam();
+  const std::vector<std::string> plateformes = lireLignes(cas / "plateformes");
+  if (!plateformes.empty() &&
+      std::find(plateformes.begin(), plateformes.end(), PLATEFORME) == plateformes.end()) {
+    GTEST_SKIP() << "this case holds on other platforms";
+  }
   Dossier dossier;
+  if (fs::is_directory(cas / "dossier")) {
+    for (const auto& entree : fs::directory_iterator(cas / "dossier")) {
+      dossier.autres.emplace_back(entree.path().filename().u8string(),
+                                  lireFichier(entree.path().string()).value_or(""));
+    }
+  }
   if (fs::is_directory(cas / "New.asm")) {
     dossier.sourceEstDossier = true;
   } else {

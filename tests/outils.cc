@@ -53,6 +53,9 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
   } else if (dossier.source) {
     ecrireFichier(travail / "New.asm", *dossier.source);
   }
+  for (const auto& [nom, octets] : dossier.autres) {
+    ecrireFichier(travail / fs::u8path(nom), octets);
+  }
   const fs::path cheminEntree = entree ? racine / "entree" : fichierNeant();
   if (entree) {
     ecrireFichier(cheminEntree, *entree);

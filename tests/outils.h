@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Execution {
@@ -20,6 +21,8 @@ struct Dossier {
   std::optional<std::string> source;
   // Makes New.asm a folder instead of a file.
   bool sourceEstDossier = false;
+  // Other files, written beside it: each name and its bytes.
+  std::vector<std::pair<std::string, std::string>> autres;
 };
 
 // Runs the built program in a new temporary folder laid out as `dossier`,

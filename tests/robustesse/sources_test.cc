@@ -235,7 +235,7 @@ void PrintTo(const CasOctets& cas, std::ostream* flux) {
 class OctetsInhabituels : public testing::TestWithParam<CasOctets> {};
 
 TEST_P(OctetsInhabituels, SontRenvoyesEtListesOctetPourOctet) {
-  const Execution execution = executer(Dossier{GetParam().source, false});
+  const Execution execution = executer(Dossier{GetParam().source, false, {}});
 
   ASSERT_FALSE(execution.delaiDepasse);
   EXPECT_EQ(execution.statut, 0);
@@ -291,7 +291,7 @@ void PrintTo(const CasBlanc& cas, std::ostream* flux) {
 class SourceBlanche : public testing::TestWithParam<CasBlanc> {};
 
 TEST_P(SourceBlanche, EchoueSansRienEcrireSurLaSortie) {
-  const Execution execution = executer(Dossier{GetParam().source, false});
+  const Execution execution = executer(Dossier{GetParam().source, false, {}});
 
   ASSERT_FALSE(execution.delaiDepasse);
   EXPECT_EQ(execution.statut, 1);
@@ -365,7 +365,7 @@ void PrintTo(const CasSeparateurs& cas, std::ostream* flux) {
 class Separateurs : public testing::TestWithParam<CasSeparateurs> {};
 
 TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
-  const Execution reference = executer(Dossier{disposer(" ", "\n", ""), false});
+  const Execution reference = executer(Dossier{disposer(" ", "\n", ""), false, {}});
   ASSERT_EQ(reference.statut, 0);
   ASSERT_EQ(reference.sortie.rfind("DIRECTIVES\n\nX\tVAR\t10\nY\tVAR\t1000\n\n\n", 0), 0u);
   ASSERT_NE(reference.sortie.find("MBR -> 1000\n" + phaseFetch(107) + phaseFetch(108) + finStop),
@@ -374,7 +374,7 @@ TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
 
   const CasSeparateurs& cas = GetParam();
   const Execution execution =
-      executer(Dossier{disposer(cas.entreMots, cas.entreLignes, cas.autour), false});
+      executer(Dossier{disposer(cas.entreMots, cas.entreLignes, cas.autour), false, {}});
 
   EXPECT_EQ(execution.statut, reference.statut);
   EXPECT_EQ(execution.sortie, reference.sortie);

@@ -39,7 +39,7 @@ std::string versTerminal(const std::string& texte) {
 // header's step prints nothing), a prompt before each wait, and the prompt
 // erased after each key.
 std::vector<std::string> ecransDeLExemple() {
-  const std::string texte = executer(Dossier{exemple, false}).sortie;
+  const std::string texte = executer(Dossier{exemple, false, {}}).sortie;
   const std::string debutEtape = "\n\nphase FETCH";
   std::vector<std::size_t> debuts;
   for (std::size_t p = texte.find(debutEtape); p != std::string::npos;
@@ -349,7 +349,7 @@ TEST(Terminal, RepriseApresSigstop) {
 // With standard output in a file, the terminal gets the prompts alone and
 // the file exactly what an unattended run writes.
 TEST(Terminal, SortieDansUnFichier) {
-  const Execution sansTerminal = executer(Dossier{exemple, false});
+  const Execution sansTerminal = executer(Dossier{exemple, false, {}});
   ASSERT_EQ(sansTerminal.statut, 0);
   SousTerminal terminal(exemple, true);
   ASSERT_TRUE(terminal.demarre());

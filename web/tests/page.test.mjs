@@ -283,6 +283,15 @@ describe('every end-to-end case, run to the end', () => {
         t.skip('the page starts the program without arguments');
         return;
       }
+      const plateformes = lire('plateformes');
+      if (plateformes !== null && !plateformes.toString('utf8').split('\n').includes('web')) {
+        t.skip('this case holds on other platforms');
+        return;
+      }
+      if (fs.existsSync(path.join(cas, 'dossier'))) {
+        t.skip('the page writes New.asm alone into its folder');
+        return;
+      }
       // A case's standard input (entree) only paces the console's steps,
       // one byte each, and changes nothing that it writes: the page runs
       // every case as with /dev/null.
