@@ -72,10 +72,12 @@ verifierProgramme() {
 # would: its transcript must be the expected one, with nothing on standard
 # error.
 essayerExemple() {
-  local programme=$1 exemples=$2 emulateur=${3:-} dossier
+  local programme=$1 exemples=$2 dossier
+  local commande=("$programme")
+  [ -z "${3:-}" ] || commande=("$3" "$programme")
   dossier=$(mktemp -d "$travail/exemple-XXXXXX")
   cp -r "$exemples/exemple_commente/." "$dossier"
-  (cd "$dossier" && $emulateur "$programme" < /dev/null > "$dossier/trace" 2> "$dossier/erreur") ||
+  (cd "$dossier" && "${commande[@]}" < /dev/null > "$dossier/trace" 2> "$dossier/erreur") ||
     echec "$programme failed"
   cmp "$dossier/trace" "$attendu" || echec "$programme's transcript differs"
   [ ! -s "$dossier/erreur" ] || echec "$programme wrote on standard error"
@@ -120,7 +122,7 @@ for paire in x86_64:X86-64 aarch64:AArch64; do
   verifierProgramme "$travail/$nom/bin/simulateur" "${paire#*:}"
   emulateur=
   [ "$processeur" = "$(uname -m)" ] || emulateur=qemu-$processeur
-  essayerExemple "$travail/$nom/bin/simulateur" "$travail/$nom/share/doc/simulateur/examples" $emulateur
+  essayerExemple "$travail/$nom/bin/simulateur" "$travail/$nom/share/doc/simulateur/examples" "$emulateur"
 done
 
 echo "-- .zip"
