@@ -44,9 +44,10 @@ if(NOT WIN32)
   add_custom_target(documents_compresses ALL DEPENDS ${page_compressee} ${journal_compresse})
   install(FILES ${page_compressee} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${journal_compresse} paquets/copyright DESTINATION ${dossier_documents})
-  # The packaged program is linked statically on purpose.
+  # The packaged program is linked statically on purpose. Only the .deb
+  # carries what lintian is told: the .tar.gz leaves this component out.
   install(FILES paquets/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-    RENAME simulateur)
+    RENAME simulateur COMPONENT lintian)
 endif()
 
 set(CPACK_PACKAGE_NAME simulateur)
@@ -69,6 +70,21 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR "TGZ;DEB")
+  # The archives of two processors lie side by side: each name says its
+  # processor, as uname -m gives it.
+  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paquets_generateur.cmake)
+  # Debian's name of the processor the program is built for: a cross build
+  # does not share it with the machine that builds it.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
+  elseif(CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR "no Debian architecture known for the processor ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

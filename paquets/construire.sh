@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every package of the simulator into build/paquets/: from the release
-# build, a .tar.gz and a .deb of the statically linked Linux program; from
-# the MinGW-w64 cross build, a .zip of simulateur.exe.
+# build, a .tar.gz and a .deb of the statically linked Linux program; the
+# same from the 64-bit ARM cross build; from the MinGW-w64 cross build, a
+# .zip of simulateur.exe.
 #   paquets/construire.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,12 @@ mkdir -p "$sortie"
 cmake --preset release
 cmake --build --preset release
 (cd build/release && cpack -B "$PWD/../paquets")
+
+# The same program for 64-bit ARM Linux, from its cross build: a .tar.gz
+# and a .deb of architecture arm64, stripped by the cross binutils.
+cmake --preset arm64
+cmake --build --preset arm64 --target simulateur documents_compresses
+(cd build/arm64 && cpack -B "$PWD/../paquets")
 
 cmake --preset windows
 cmake --build --preset windows --target simulateur

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks the packages that paquets/construire.sh made, as a lab administrator
-# and a student would use them: the manual page lints clean; the .deb passes
-# lintian, installs, runs an example, has its manual page found, and leaves
-# nothing behind once removed; the .zip holds what a student needs, and its
+# and a student would use them: the manual page lints clean; the .deb of
+# this machine passes lintian, installs, runs an example, has its manual page
+# found, and leaves nothing behind once removed; the arm64 .deb passes
+# lintian and, unpacked, holds what it should and runs an example under
+# qemu-user; each .tar.gz holds the program, its manual page and the
+# examples, without the lintian overrides, and runs an example (under
+# qemu-user for ARM); the .zip holds what a student needs, and its
 # simulateur.exe runs an unpacked example under Wine. Needs root, for dpkg.
 #   paquets/verifier.sh
 set -euo pipefail
@@ -34,29 +38,58 @@ for fichier in "$paquets"/simulateur[-_]"$version"[-_]*; do
   grep -qF "\`$(basename "$fichier")\`" README.md || echec "the README does not name $(basename "$fichier")"
 done
 
-echo "-- .deb"
-deb=$(ls "$paquets"/simulateur_"$version"_*.deb)
-lintian --fail-on error "$deb"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
-  echec "the architecture is $(dpkg-deb -f "$deb" Architecture)"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echec "the version is not $version"
-dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || echec "no maintainer address"
-dpkg-deb -f "$deb" Description | grep -q 'teaching computer' || echec "no description"
-fichiers=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\.||')
-for chemin in /usr/bin/simulateur /usr/share/man/man1/simulateur.1.gz \
-  /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
-  /usr/share/doc/simulateur/examples/exemple_commente/New.asm; do
-  grep -qx "$chemin" <<< "$fichiers" || echec "the .deb lacks $chemin"
-done
+# The fields and the files that every .deb must have, whatever its
+# architecture ($2).
+verifierDeb() {
+  local deb=$1 architecture=$2 chemin
+  lintian --fail-on error "$deb"
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] ||
+    echec "$(basename "$deb"): the architecture is $(dpkg-deb -f "$deb" Architecture)"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echec "$(basename "$deb"): the version is not $version"
+  dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || echec "$(basename "$deb"): no maintainer address"
+  dpkg-deb -f "$deb" Description | grep -q 'teaching computer' || echec "$(basename "$deb"): no description"
+  fichiers=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\.||')
+  for chemin in /usr/bin/simulateur /usr/share/man/man1/simulateur.1.gz \
+    /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
+    /usr/share/doc/simulateur/examples/exemple_commente/New.asm \
+    /usr/share/lintian/overrides/simulateur; do
+    grep -qx "$chemin" <<< "$fichiers" || echec "$(basename "$deb") lacks $chemin"
+  done
+}
 
+# The program at $1 is an ELF program for the processor that readelf names
+# $2, linked statically and stripped.
+verifierProgramme() {
+  local programme=$1 machine=$2
+  readelf -h "$programme" | grep -q "Machine:.* $machine\$" ||
+    echec "$programme is not a program for $machine"
+  if readelf -d "$programme" 2>&1 | grep -q NEEDED; then echec "$programme needs shared libraries"; fi
+  if readelf -S "$programme" | grep -q '\.symtab'; then echec "$programme is not stripped"; fi
+}
+
+# Runs the example exemple_commente from the folder of examples $2 with the
+# program $1 (through the emulator $3, if given), unattended, as a student
+# would: its transcript must be the expected one, with nothing on standard
+# error.
+essayerExemple() {
+  local programme=$1 exemples=$2 dossier
+  local commande=("$programme")
+  [ -z "${3:-}" ] || commande=("$3" "$programme")
+  dossier=$(mktemp -d "$travail/exemple-XXXXXX")
+  cp -r "$exemples/exemple_commente/." "$dossier"
+  (cd "$dossier" && "${commande[@]}" < /dev/null > "$dossier/trace" 2> "$dossier/erreur") ||
+    echec "$programme failed"
+  cmp "$dossier/trace" "$attendu" || echec "$programme's transcript differs"
+  [ ! -s "$dossier/erreur" ] || echec "$programme wrote on standard error"
+}
+
+echo "-- .deb of this machine"
+deb=$paquets/simulateur_${version}_$(dpkg --print-architecture).deb
+verifierDeb "$deb" "$(dpkg --print-architecture)"
 dpkg -r simulateur >/dev/null 2>&1 || true
 dpkg -i "$deb"
 if readelf -d /usr/bin/simulateur 2>&1 | grep -q NEEDED; then echec "/usr/bin/simulateur needs shared libraries"; fi
-cp -r /usr/share/doc/simulateur/examples/exemple_commente "$travail/exemple"
-(cd "$travail/exemple" && simulateur < /dev/null > "$travail/trace" 2> "$travail/erreur") ||
-  echec "the installed program failed"
-cmp "$travail/trace" "$attendu" || echec "the installed program's transcript differs"
-[ ! -s "$travail/erreur" ] || echec "the installed program wrote on standard error"
+essayerExemple /usr/bin/simulateur /usr/share/doc/simulateur/examples
 [ "$(man -w simulateur)" = /usr/share/man/man1/simulateur.1.gz ] || echec "man -w does not find the page"
 dpkg -r simulateur
 while read -r chemin; do
@@ -64,9 +97,33 @@ while read -r chemin; do
 done <<< "$fichiers"
 [ ! -e /usr/share/doc/simulateur ] || echec "/usr/share/doc/simulateur is left after dpkg -r"
 
+# This machine cannot install it: the .deb is unpacked, and its program run
+# under qemu-user.
+echo "-- .deb for 64-bit ARM"
+deb=$paquets/simulateur_${version}_arm64.deb
+verifierDeb "$deb" arm64
+dpkg-deb -x "$deb" "$travail/arm64"
+verifierProgramme "$travail/arm64/usr/bin/simulateur" AArch64
+essayerExemple "$travail/arm64/usr/bin/simulateur" "$travail/arm64/usr/share/doc/simulateur/examples" \
+  qemu-aarch64
+
 echo "-- .tar.gz"
-tar -tzf "$paquets/simulateur-$version-Linux.tar.gz" | grep -q 'bin/simulateur$' ||
-  echec "the .tar.gz lacks the program"
+for paire in x86_64:X86-64 aarch64:AArch64; do
+  processeur=${paire%%:*}
+  nom=simulateur-$version-Linux-$processeur
+  archive=$paquets/$nom.tar.gz
+  contenu=$(tar -tzf "$archive")
+  for chemin in bin/simulateur share/man/man1/simulateur.1.gz share/doc/simulateur/README.md \
+    share/doc/simulateur/examples/exemple_commente/New.asm; do
+    grep -qx "$nom/$chemin" <<< "$contenu" || echec "$nom.tar.gz lacks $chemin"
+  done
+  if grep -q lintian <<< "$contenu"; then echec "$nom.tar.gz carries the lintian overrides"; fi
+  tar -xzf "$archive" -C "$travail"
+  verifierProgramme "$travail/$nom/bin/simulateur" "${paire#*:}"
+  emulateur=
+  [ "$processeur" = "$(uname -m)" ] || emulateur=qemu-$processeur
+  essayerExemple "$travail/$nom/bin/simulateur" "$travail/$nom/share/doc/simulateur/examples" "$emulateur"
+done
 
 echo "-- .zip"
 zip=$paquets/simulateur-$version-windows-x86_64.zip

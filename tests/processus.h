@@ -13,11 +13,17 @@
 // Runs `programme` with `arguments` in the folder `travail`, standard input
 // read from `entree` and the output streams written to `sortie` and
 // `erreur`. Gives up after `delaiSecondes` and kills the program. Fills in
-// the status and the time-out only.
+// the status and the time-out only. A program of a cross build runs through
+// the build's emulator.
 Execution lancer(const std::filesystem::path& programme, const std::vector<std::string>& arguments,
                  const std::filesystem::path& travail, const std::filesystem::path& entree,
                  const std::filesystem::path& sortie, const std::filesystem::path& erreur,
                  int delaiSecondes);
+
+// For the tests that fork a child to run the program: replaces the calling
+// child by the built program, without arguments, through the build's
+// emulator when it has one. Ends the child with status 127 when that fails.
+[[noreturn]] void devenirSimulateur();
 
 // The file that reads as empty at once: /dev/null, or NUL.
 std::filesystem::path fichierNeant();

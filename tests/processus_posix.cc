@@ -10,11 +10,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The program that runs this build's programs (qemu-user for a cross build),
+// or "" when they run by themselves.
+constexpr const char* emulateur = SIMULATEUR_EMULATEUR;
+
+}  // namespace
+
 Execution lancer(const fs::path& programme, const std::vector<std::string>& arguments,
                  const fs::path& travail, const fs::path& entree, const fs::path& sortie,
                  const fs::path& erreur, int delaiSecondes) {
   Execution resultat;
-  std::vector<std::string> mots = {programme.string()};
+  std::vector<std::string> mots;
+  if (*emulateur != '\0') {
+    mots.push_back(emulateur);
+  }
+  mots.push_back(programme.string());
   mots.insert(mots.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& mot : mots) {
@@ -51,6 +63,15 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   }
   resultat.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
   return resultat;
+}
+
+void devenirSimulateur() {
+  if (*emulateur != '\0') {
+    execl(emulateur, emulateur, SIMULATEUR, static_cast<char*>(nullptr));
+  } else {
+    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
+  }
+  _exit(127);
 }
 
 fs::path fichierNeant() {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "outils.h"
+#include "processus.h"
 
 namespace fs = std::filesystem;
 
@@ -173,8 +174,7 @@ pid_t lancer(const fs::path& dossier, int entree, int sortie, const std::vector<
     for (const int d : aFermer) {
       close(d);
     }
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
-    _exit(127);
+    devenirSimulateur();
   }
   return enfant;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "outils.h"
+#include "processus.h"
 #include "sommeil.h"
 
 namespace fs = std::filesystem;
@@ -64,12 +65,11 @@ void preparerEnfant(const Consignes& consignes, const fs::path& travail, const f
     sigaddset(&masque, SIGPIPE);
   }
   sigprocmask(SIG_SETMASK, &masque, nullptr);
-  if (consignes.mesurerMemoire) {
+  if (consignes.mesurerMemoire && memoireMesurable) {
     execl(MESUREUR, MESUREUR, memoire.c_str(), SIMULATEUR, static_cast<char*>(nullptr));
-  } else {
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
+    _exit(127);
   }
-  _exit(127);
+  devenirSimulateur();
 }
 
 // Reads as `head -n` does: stops after `lignes` line ends, then closes. Gives
@@ -168,7 +168,7 @@ Lancement lancer(const std::string& source, const Consignes& consignes) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (consignes.mesurerMemoire) {
+  if (consignes.mesurerMemoire && memoireMesurable) {
     resultat.memoireMaxKo = std::stol(lireFichier(cheminMemoire.string()).value_or("0"));
   }
   if (WIFSIGNALED(etat)) {

@@ -24,7 +24,7 @@ struct Consignes {
   bool sigpipeIgnore = false;
   bool sigpipeBloque = false;
   // Starts the program from a small helper process that measures its peak
-  // memory alone.
+  // memory alone, where the build lets it be measured.
   bool mesurerMemoire = false;
   int delaiSecondes = 60;
 };
@@ -43,8 +43,10 @@ struct Lancement {
 
 Lancement lancer(const std::string& source, const Consignes& consignes = {});
 
-// Memory bounds mean nothing when the program carries a sanitizer's shadow
-// memory and quarantine; the build says whether it does.
-constexpr bool memoireMesurable = SIMULATEUR_MEMOIRE_MESURABLE;
+// Why the program's peak memory says nothing of the program in this build
+// (a sanitizer's shadow memory and quarantine, or an emulator's own memory),
+// or "" when it does; a test that bounds the peak is skipped then.
+constexpr const char* memoireNonMesurable = SIMULATEUR_MEMOIRE_NON_MESURABLE;
+constexpr bool memoireMesurable = *memoireNonMesurable == '\0';
 
 #endif

@@ -43,10 +43,11 @@ TEST(SourceEnorme, MotDe50MoEnPremierEstRenvoyeOctetPourOctet) {
   EXPECT_EQ(lancement.statut, 0);
   EXPECT_EQ(lancement.erreur, "");
   EXPECT_TRUE(memeTexte(lancement.sortie, {motGeant(), "\n\n\n", phaseFetch(0), finStop}));
-  if (memoireMesurable) {
-    // The word is held once while it is read; nothing else grows with it.
-    EXPECT_LT(lancement.memoireMaxKo, 2 * kilooctets(source.size()) + 32 * 1024);
+  if (!memoireMesurable) {
+    GTEST_SKIP() << "no bound on the peak memory: " << memoireNonMesurable;
   }
+  // The word is held once while it is read; nothing else grows with it.
+  EXPECT_LT(lancement.memoireMaxKo, 2 * kilooctets(source.size()) + 32 * 1024);
 }
 
 TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
@@ -65,10 +66,11 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
                         {"DIRECTIVES\n\n\n\n\tPROG\t \n\tDUMP\t", motGeant(), "\n", phaseFetch(1),
                          "Lecture Memoire\nMBR <- DUMP ", motGeant(), "\nIR <-  DUMP ", motGeant(),
                          "\nMBR -> 0\n", phaseFetch(2), finStop}));
-  if (memoireMesurable) {
-    // The table, the operand handed to DUMP and the instruction register.
-    EXPECT_LT(lancement.memoireMaxKo, 4 * kilooctets(source.size()) + 32 * 1024);
+  if (!memoireMesurable) {
+    GTEST_SKIP() << "no bound on the peak memory: " << memoireNonMesurable;
   }
+  // The table, the operand handed to DUMP and the instruction register.
+  EXPECT_LT(lancement.memoireMaxKo, 4 * kilooctets(source.size()) + 32 * 1024);
 }
 
 TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
@@ -113,10 +115,11 @@ TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
   EXPECT_EQ(lancement.statut, 0);
   EXPECT_TRUE(memeTexte(lancement.erreur, erreurs));
   EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
-  if (memoireMesurable) {
-    // The tables hold about 70 bytes per line; the output is never kept.
-    EXPECT_LT(lancement.memoireMaxKo, 150 * 1024);
+  if (!memoireMesurable) {
+    GTEST_SKIP() << "no bound on the peak memory: " << memoireNonMesurable;
   }
+  // The tables hold about 70 bytes per line; the output is never kept.
+  EXPECT_LT(lancement.memoireMaxKo, 150 * 1024);
 }
 
 // The warning about the number of the directive on line `ligne`, when it
@@ -180,9 +183,10 @@ TEST(SourceEnorme, CentMilleDirectivesDeSymbolesDistincts) {
   erreurs += horsMemoire(premiereLigne + 5, "S1000", 1000);
   erreurs += horsMemoire(premiereLigne + 6, "S70000", 4464);
   EXPECT_TRUE(memeTexte(lancement.erreur, erreurs));
-  if (memoireMesurable) {
-    EXPECT_LT(lancement.memoireMaxKo, 64 * 1024);
+  if (!memoireMesurable) {
+    GTEST_SKIP() << "no bound on the peak memory: " << memoireNonMesurable;
   }
+  EXPECT_LT(lancement.memoireMaxKo, 64 * 1024);
 }
 
 TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {

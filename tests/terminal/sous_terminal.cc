@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "outils.h"
+#include "processus.h"
 #include "sommeil.h"
 
 namespace fs = std::filesystem;
@@ -70,8 +71,7 @@ void envoyer(int descripteur, int genre, int valeur, const struct termios& mode)
       }
       close(fichier);
     }
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
-    _exit(127);
+    devenirSimulateur();
   }
   if (enfant < 0) {
     _exit(1);
