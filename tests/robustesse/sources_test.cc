@@ -77,6 +77,41 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
   }
 }
 
+// `texte`, ASCII only, in UTF-16 LE after its mark.
+std::string enUtf16(const std::string& texte) {
+  std::string octets = "\xFF\xFE";
+  octets.reserve(2 * texte.size() + 2);
+  for (const char c : texte) {
+    octets += c;
+    octets += '\0';
+  }
+  return octets;
+}
+
+// UTF-16 is decoded as it is read: the run is that of its text, and takes
+// no more memory for a source twice as large.
+TEST(SourceEnorme, MotDe30MoEnUtf16EstLuAuFurEtAMesure) {
+  std::string mot(30u << 20, 'x');
+  for (std::size_t i = 0; i < mot.size(); i += 7) {
+    mot[i] = static_cast<char>('a' + i % 26);
+  }
+  const std::string texte = "DIRECTIVES\nMAIN ORG 0\nPROG\nDUMP " + mot + "\nSTOP 0\n";
+  const Lancement utf8 = lancerEnMesurant(texte);
+  const Lancement utf16 = lancerEnMesurant(enUtf16(texte));
+
+  ASSERT_FALSE(utf8.delaiDepasse || utf16.delaiDepasse);
+  ASSERT_EQ(utf8.statut, 0);
+  EXPECT_EQ(utf16.statut, 0);
+  EXPECT_TRUE(memeTexte(utf16.sortie, utf8.sortie));
+  EXPECT_EQ(utf16.erreur,
+            "simulateur: New.asm: warning: the source is UTF-16 LE; it is read as the UTF-8 "
+            "text it stands for\n" +
+                utf8.erreur);
+  if (memoireMesurable) {
+    EXPECT_LT(utf16.memoireMaxKo, utf8.memoireMaxKo + 8 * 1024);
+  }
+}
+
 TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
   constexpr long nombre = 1000000;
   const std::vector<std::string> lignesSource = {"SET #3", "ADD 1",  "STA X",
