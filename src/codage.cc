@@ -74,6 +74,10 @@ Codage Decodage::ressemblance() const {
 }
 
 std::size_t Decodage::lire(char* octets, std::size_t n, int& erreur) {
+  // Nothing asked for is no end of the source.
+  if (n == 0) {
+    return 0;
+  }
   if (!marqueLue) {
     marqueLue = true;
     std::optional<Marque> marque;

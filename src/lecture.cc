@@ -42,6 +42,7 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(ouvrir(nom), &std::fclose);
   if (!fichier) {
     const int erreur = errno;
+    // Interrupted by a stop: the run ends as that stop.
     if (erreur == EINTR) {
       return 1;
     }
