@@ -23,12 +23,26 @@ std::string ligneDirective(const std::string& symbole, const std::string& mot,
   return echapper(symbole) + " " + echapper(mot) + " " + echapper(nombre);
 }
 
+// A UTF-16 code unit, as in 0xD83D.
+std::string unite(std::uint16_t valeur) {
+  static const char chiffres[] = "0123456789ABCDEF";
+  std::string texte = "0x";
+  for (int decalage = 12; decalage >= 0; decalage -= 4) {
+    texte += chiffres[valeur >> decalage & 0xF];
+  }
+  return texte;
+}
+
 }  // namespace
 
 Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
                        TableDirectives& directives, std::vector<Instruction>& instructions,
                        std::vector<LignesInstruction>& lignes, std::int32_t& ORG)
-    : mots(source, tailleTampon),
+    : decodage(source),
+      texte([this](char* octets, std::size_t n, int& erreur) {
+        return decodage.lire(octets, n, erreur);
+      }),
+      mots(texte, tailleTampon),
       directives(directives),
       instructions(instructions),
       lignes(lignes),
@@ -42,7 +56,7 @@ Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
 bool Chargement::charger() {
   std::string premier;
   if (!mots.lire(premier)) {
-    return echec(Message::SOURCE_VIDE);
+    return echouer(Message::SOURCE_VIDE);
   }
   disposition.debut(mots.ligne());
   disposition.fin(mots.ligne(), std::nullopt, std::nullopt);
@@ -185,8 +199,45 @@ bool Chargement::lireInstruction(bool& stop) {
   return true;
 }
 
+std::optional<Diagnostic> Chargement::avisCodage() const {
+  switch (decodage.codage()) {
+    case Codage::UTF16LE:
+      return diagnostic(Message::SOURCE_UTF16, Place{}, {"LE"});
+    case Codage::UTF16BE:
+      return diagnostic(Message::SOURCE_UTF16, Place{}, {"BE"});
+    case Codage::UTF8:
+      return std::nullopt;
+    case Codage::SANS_MARQUE:
+      break;
+  }
+  if (!decodage.octetNul()) {
+    return std::nullopt;
+  }
+  switch (decodage.ressemblance()) {
+    case Codage::UTF16LE:
+      return diagnostic(Message::SOURCE_SEMBLE_UTF16, Place{}, {"LE"});
+    case Codage::UTF16BE:
+      return diagnostic(Message::SOURCE_SEMBLE_UTF16, Place{}, {"BE"});
+    default:
+      return diagnostic(Message::SOURCE_OCTETS_NULS, Place{});
+  }
+}
+
+Diagnostic Chargement::defautCodage() const {
+  const std::string sens = decodage.codage() == Codage::UTF16LE ? "LE" : "BE";
+  if (decodage.defaut() == DefautUtf16::SURROGAT_ISOLE) {
+    return diagnostic(Message::UTF16_SURROGAT_ISOLE, decodage.placeDefaut(),
+                      {sens, unite(decodage.uniteDefaut())});
+  }
+  return diagnostic(Message::UTF16_OCTET_IMPAIR, decodage.placeDefaut(), {sens});
+}
+
 void Chargement::signalerSource(std::optional<std::size_t> remplacee, std::size_t jusqua) {
   disposition.terminer();
+  // About the file as a whole, it comes first.
+  if (const std::optional<Diagnostic> avis = avisCodage()) {
+    signaler(*avis);
+  }
   std::vector<const Diagnostic*> tous;
   for (const Diagnostic& avertissement : avertissements) {
     if (avertissement.place.ligne <= jusqua) {
@@ -213,7 +264,12 @@ std::size_t Chargement::premierDecalage() {
 }
 
 bool Chargement::echec(Message raison, std::vector<std::string> arguments) {
-  if (mots.erreur() != 0) {
+  if (interrompue()) {
+    return false;
+  }
+  if (decodage.defaut() != DefautUtf16::AUCUN) {
+    signaler(defautCodage());
+  } else if (mots.erreur() != 0) {
     signaler(diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {std::strerror(mots.erreur())}));
   } else {
     signaler(diagnostic(raison, mots.place(), std::move(arguments)));
@@ -222,11 +278,17 @@ bool Chargement::echec(Message raison, std::vector<std::string> arguments) {
 }
 
 bool Chargement::echouer(Message raison, std::vector<std::string> arguments) {
+  if (interrompue()) {
+    return false;
+  }
   signalerSource(std::nullopt, premierDecalage());
   return echec(raison, std::move(arguments));
 }
 
 bool Chargement::sansOrg() {
+  if (interrompue()) {
+    return false;
+  }
   const std::optional<Diagnostic> org = orgManque(directives);
   if (org) {
     avertissements.push_back(*org);
@@ -236,6 +298,9 @@ bool Chargement::sansOrg() {
 }
 
 bool Chargement::sansStop(Message raison, std::vector<std::string> arguments) {
+  if (interrompue()) {
+    return false;
+  }
   const std::optional<Explication> mieux = stopManque(instructions, lignes);
   if (!mieux || mots.erreur() != 0) {
     return echouer(raison, std::move(arguments));

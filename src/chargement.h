@@ -6,10 +6,16 @@
 // has been read; a source that ends early gets one diagnostic, the one that
 // explains it best, after the warnings that are not mere consequences of it.
 //
+// The source's bytes are read through a Decodage (see codage.h): the words
+// are those of the text they stand for, and what the encoding calls for is
+// said with the warnings about the source. A read cut short by a stop
+// request ends the reading without a word: the stop says it all.
+//
 // A Chargement works on the tables of its caller, which outlive it.
 #ifndef SIMULATEUR_CHARGEMENT_H
 #define SIMULATEUR_CHARGEMENT_H
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "avertissements_source.h"
+#include "codage.h"
 #include "diagnostic.h"
 #include "enregistrements.h"
 #include "lecteur_mots.h"
@@ -30,6 +37,8 @@ class Chargement {
   Chargement(const LectureOctets& source, std::size_t tailleTampon, TableDirectives& directives,
              std::vector<Instruction>& instructions, std::vector<LignesInstruction>& lignes,
              std::int32_t& ORG);
+  Chargement(const Chargement&) = delete;
+  Chargement& operator=(const Chargement&) = delete;
 
   // Reads the whole source. False when it ended or failed before its STOP
   // instruction, once that has been reported.
@@ -61,6 +70,16 @@ class Chargement {
   // where it can be.
   bool sansStop(Message raison, std::vector<std::string> arguments = {});
 
+  // What the encoding of the source calls for saying, if anything.
+  std::optional<Diagnostic> avisCodage() const;
+  // The flaw of the UTF-16 that ended the text.
+  Diagnostic defautCodage() const;
+  // The reading was cut short by a stop request.
+  bool interrompue() const { return mots.erreur() == EINTR; }
+
+  Decodage decodage;
+  // The text, as the words are read from it.
+  LectureOctets texte;
   LecteurMots mots;
   TableDirectives& directives;
   std::vector<Instruction>& instructions;

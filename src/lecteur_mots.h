@@ -22,6 +22,7 @@
 // Where the reader takes the source's bytes from: puts up to `n` bytes at
 // `octets` and gives how many, 0 at the end of the source. A failed read
 // sets `erreur` to its errno value; the bytes it gives before are kept.
+// EINTR is a read cut short by a request to stop the run.
 using LectureOctets = std::function<std::size_t(char* octets, std::size_t n, int& erreur)>;
 
 // The bytes of `texte`, as a source.

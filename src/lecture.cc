@@ -65,14 +65,34 @@ Diagnostic diagnosticOuverture(int erreur) {
   return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
 }
 
+// A signal may cut short an open or a read that waits (New.asm may be a
+// pipe): it is made again, unless the signal asks the run to stop, which
+// then ends as that stop, without a word.
+bool interrompu(int erreur) {
+  return erreur == EINTR && !plateforme::arretDemande();
+}
+
+std::FILE* ouvrir(const std::string& nom) {
+  for (;;) {
+    std::FILE* const fichier = std::fopen(nom.c_str(), "rb");
+    if (fichier != nullptr || !interrompu(errno)) {
+      return fichier;
+    }
+  }
+}
+
 }  // namespace
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
   const std::string nom(nomSource);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(std::fopen(nom.c_str(), "rb"),
-                                                                &std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(ouvrir(nom), &std::fclose);
   if (!fichier) {
-    signaler(diagnosticOuverture(errno));
+    const int erreur = errno;
+    // Interrupted by a stop: the run ends as that stop.
+    if (erreur == EINTR) {
+      return 1;
+    }
+    signaler(diagnosticOuverture(erreur));
     return 1;
   }
   // The reader has a large buffer of its own.
@@ -88,13 +108,26 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
     }
   }
   std::rewind(fichier.get());
+  // An interrupted read that gave nothing is made again; EINTR is the
+  // error of a read cut short by a stop.
   const LectureOctets source = [&fichier](char* octets, std::size_t n, int& erreur) {
-    errno = 0;
-    const std::size_t lus = std::fread(octets, 1, n, fichier.get());
-    if (lus < n && std::ferror(fichier.get())) {
-      erreur = errno != 0 ? errno : EIO;
+    for (;;) {
+      errno = 0;
+      const std::size_t lus = std::fread(octets, 1, n, fichier.get());
+      if (lus == n || !std::ferror(fichier.get())) {
+        return lus;
+      }
+      const int echec = errno != 0 ? errno : EIO;
+      if (interrompu(echec)) {
+        std::clearerr(fichier.get());
+        if (lus == 0) {
+          continue;
+        }
+      } else {
+        erreur = echec;
+      }
+      return lus;
     }
-    return lus;
   };
   return lireSource(source, std::move(constructeur), std::move(instructions));
 }

@@ -1,3 +1,4 @@
+#include <new>
 #include <vector>
 
 #include "lecture.h"
@@ -9,18 +10,24 @@
 int main(int argc, char** argv) {
   plateforme::preparer();
   SortieStandard sortie;
-  if (!lireLigneCommande(argc, argv)) {
-    return sortie.terminer();
-  }
+  // Out of memory, the tables are let go as the exception leaves the run,
+  // and there is room again to say so.
+  try {
+    if (!lireLigneCommande(argc, argv)) {
+      return sortie.terminer();
+    }
 
-  TableDirectives constructeur;
-  std::vector<Instruction> instructions;
-  Lecture lecteur;
-  const int statut = lecteur.lire(constructeur, instructions);
+    TableDirectives constructeur;
+    std::vector<Instruction> instructions;
+    Lecture lecteur;
+    const int statut = lecteur.lire(constructeur, instructions);
 
-  const int statutSortie = sortie.terminer();
-  if (plateforme::statutArret() != 0) {
-    return plateforme::statutArret();
+    const int statutSortie = sortie.terminer();
+    if (plateforme::statutArret() != 0) {
+      return plateforme::statutArret();
+    }
+    return statutSortie != 0 ? statutSortie : statut;
+  } catch (const std::bad_alloc&) {
+    return sortie.memoireEpuisee();
   }
-  return statutSortie != 0 ? statutSortie : statut;
 }

@@ -9,6 +9,14 @@ constexpr Gravite avertissement = Gravite::AVERTISSEMENT;
 
 // In the order of the enumeration, which the checks below hold it to.
 constexpr DefinitionMessage catalogue[] = {
+    {Message::SOURCE_UTF16, "source-utf16", avertissement, true,
+     "the source is UTF-16 {0}; it is read as the UTF-8 text it stands for"},
+    {Message::SOURCE_SEMBLE_UTF16, "source-looks-utf16", avertissement, true,
+     "the source looks like UTF-16 {0} without a byte-order mark; its bytes, NUL bytes "
+     "included, are read as they are: save it as UTF-8"},
+    {Message::SOURCE_OCTETS_NULS, "source-nul-bytes", avertissement, true,
+     "the source holds NUL bytes, which are read as they are; if it is UTF-16 or another wide "
+     "encoding, save it as UTF-8"},
     {Message::DIRECTIVES_CASSE, "directives-case", avertissement, true,
      "{0} is not DIRECTIVES (keywords are upper case), so the source has no DIRECTIVES section "
      "and its words are read as instruction lines"},
@@ -93,7 +101,13 @@ constexpr DefinitionMessage catalogue[] = {
      "instruction"},
     {Message::STOP_VOISIN, "stop-misspelt", erreur, true,
      "{0} is not STOP, so the source ended before its STOP instruction"},
+    {Message::UTF16_SURROGAT_ISOLE, "utf16-lone-surrogate", erreur, true,
+     "invalid UTF-16 {0}: the code unit {1} is a lone surrogate, which stands for no character, "
+     "so the source cannot be read past it"},
+    {Message::UTF16_OCTET_IMPAIR, "utf16-odd-length", erreur, true,
+     "invalid UTF-16 {0}: the source ends with an odd byte, half of a code unit"},
     {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, "standard output: {0}"},
+    {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, "out of memory"},
 };
 
 constexpr bool dansLOrdre() {
@@ -107,7 +121,7 @@ constexpr bool dansLOrdre() {
 
 static_assert(dansLOrdre(), "the catalogue lists the messages in their order");
 static_assert(sizeof catalogue / sizeof catalogue[0] ==
-                  static_cast<std::size_t>(Message::SORTIE_EN_ECHEC) + 1,
+                  static_cast<std::size_t>(Message::MEMOIRE_EPUISEE) + 1,
               "every message has its entry");
 
 }  // namespace

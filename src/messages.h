@@ -10,6 +10,9 @@ enum class Gravite { ERREUR, AVERTISSEMENT };
 
 enum class Message {
   // The source as a whole, written once it has been read.
+  SOURCE_UTF16,
+  SOURCE_SEMBLE_UTF16,
+  SOURCE_OCTETS_NULS,
   DIRECTIVES_CASSE,
   DIRECTIVES_VOISIN,
   NOMBRE_MANQUANT,
@@ -53,7 +56,10 @@ enum class Message {
   STOP_PRIS_COMME_OPERANDE_MEME_LIGNE,
   STOP_CASSE,
   STOP_VOISIN,
+  UTF16_SURROGAT_ISOLE,
+  UTF16_OCTET_IMPAIR,
   SORTIE_EN_ECHEC,
+  MEMOIRE_EPUISEE,
 };
 
 struct DefinitionMessage {

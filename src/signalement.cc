@@ -112,3 +112,10 @@ int SortieStandard::terminer() {
   viderDiagnostics();
   return 1;
 }
+
+int SortieStandard::memoireEpuisee() {
+  terminer();
+  signaler(diagnostic(Message::MEMOIRE_EPUISEE, {}));
+  viderDiagnostics();
+  return 1;
+}

@@ -48,6 +48,10 @@ class SortieStandard {
   // other command-line tools end; any other failure is reported and gives 1.
   // Otherwise gives 0.
   int terminer();
+
+  // Ends a run that ran out of memory: flushes as terminer does, so that
+  // nothing already written is lost, then says so, and gives 1.
+  int memoireEpuisee();
 };
 
 #endif

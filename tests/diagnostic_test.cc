@@ -45,7 +45,7 @@ TEST(Diagnostic, LesArgumentsRemplissentLeTexteEtRienDAutre) {
 // Graders match the identifiers: each names one message, in one form.
 TEST(Diagnostic, UnIdentifiantStableParMessage) {
   std::set<std::string> vus;
-  for (int m = 0; m <= static_cast<int>(Message::SORTIE_EN_ECHEC); ++m) {
+  for (int m = 0; m <= static_cast<int>(Message::MEMOIRE_EPUISEE); ++m) {
     const DefinitionMessage& definition = definitionMessage(static_cast<Message>(m));
     const std::string id = definition.identifiant;
     EXPECT_TRUE(vus.insert(id).second) << id << " names two messages";

@@ -1,5 +1,7 @@
 #include "lecture.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -244,5 +246,93 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
                    "1: error: " + std::string(40, 'M') + "... has no operand"}),
     [](const testing::TestParamInfo<CasTronque>& info) { return info.param.nom; });
+
+// A read cut short by a stop request ends the reading without a word,
+// wherever it falls: the stop is all there is to say.
+TEST(Lecture, UneLectureInterrompueParUnArretNeDitRien) {
+  const struct {
+    std::string lu;
+    std::string sortie;
+  } cas[] = {{"", ""},
+             {"DIRECTIVES\nX VAR", "DIRECTIVES\n"},
+             {"DIRECTIVES\nMAIN ORG", "DIRECTIVES\n"},
+             {"DIRECTIVES\nMAIN ORG 0\n", "DIRECTIVES\n\n"},
+             {"DIRECTIVES\nMAIN ORG 0\nPROG\nLDA", "DIRECTIVES\n\n"},
+             {"A STOP", "A\n"},
+             {"\xFF\xFE" + std::string("A\0 \0S\0", 6), "A\n"}};
+  for (const auto& c : cas) {
+    std::size_t donnes = 0;
+    const LectureOctets interrompue = [&](char* octets, std::size_t n, int& erreur) {
+      const std::size_t pris = std::min(n, c.lu.size() - donnes);
+      c.lu.copy(octets, pris, donnes);
+      donnes += pris;
+      if (pris == 0) {
+        erreur = EINTR;
+      }
+      return pris;
+    };
+    Capture sortie;
+    Capture erreur(Flux::ERREUR);
+    Lecture lecteur(3);
+    TableDirectives directives;
+    std::vector<Instruction> instructions;
+    EXPECT_FALSE(lecteur.charger(interrompue, directives, instructions))
+        << testing::PrintToString(c.lu);
+    EXPECT_EQ(sortie.contenu(), c.sortie) << testing::PrintToString(c.lu);
+    EXPECT_EQ(erreur.contenu(), "") << testing::PrintToString(c.lu);
+  }
+}
+
+// `texte` in UTF-16 LE or BE, ASCII only, after its mark.
+std::string utf16(const std::string& texte, bool petitBout) {
+  std::string octets = petitBout ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : texte) {
+    octets += petitBout ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return octets;
+}
+
+// The encoding is said before the warnings about the lines, whose numbers
+// are those of the text, and a flaw of the UTF-16 is the diagnostic, on its
+// line, whatever the buffer.
+TEST(Lecture, LeCodageEstDitAvantLesAvertissementsDesLignes) {
+  const std::string avisLE =
+      "simulateur: New.asm: warning: the source is UTF-16 LE; it is read as the UTF-8 text it "
+      "stands for\n";
+  const std::string decale =
+      "simulateur: New.asm:2: warning: LDA on line 2 takes its operand from line 3 (X); is an "
+      "operand missing?\n";
+  for (const std::size_t taille : {std::size_t{1}, std::size_t{4}, LecteurMots::TAILLE_TAMPON}) {
+    const Charge complet = charger(utf16("A\r\nLDA\r\nX STOP 0\r\n", true), taille);
+    EXPECT_TRUE(complet.complet);
+    EXPECT_EQ(complet.sortie, "A\n");
+    EXPECT_EQ(complet.erreur, avisLE + decale) << "buffer of " << taille;
+
+    const Charge impair = charger(utf16("A\nLDA X\n\nSTOP", false) + "\x30", taille);
+    EXPECT_FALSE(impair.complet);
+    EXPECT_EQ(impair.erreur,
+              "simulateur: New.asm: warning: the source is UTF-16 BE; it is read as the UTF-8 "
+              "text it stands for\nsimulateur: New.asm:4: error: invalid UTF-16 BE: the source "
+              "ends with an odd byte, half of a code unit\n")
+        << "buffer of " << taille;
+
+    const Charge vide = charger(utf16("\r\n", true), taille);
+    EXPECT_FALSE(vide.complet);
+    EXPECT_EQ(vide.erreur, avisLE + "simulateur: New.asm:1: error: the source holds no word\n");
+  }
+}
+
+// A UTF-8 mark is no part of the first word: a DIRECTIVES section after it
+// is one, and nothing is said of it.
+TEST(Lecture, LaMarqueUtf8NeFaitPasPartieDuPremierMot) {
+  const Charge charge = charger(
+      "\xEF\xBB\xBF"
+      "DIRECTIVES\r\nX VAR 1\r\nM ORG 0\r\nPROG\r\nSTOP 0");
+  ASSERT_TRUE(charge.complet);
+  EXPECT_EQ(charge.directives.taille(), 1u);
+  EXPECT_EQ(charge.sortie, "DIRECTIVES\n\n");
+  EXPECT_EQ(charge.erreur, "");
+  EXPECT_EQ(charge.lignes[0].placeNom(), (Place{4, 1}));
+}
 
 }  // namespace

@@ -117,4 +117,23 @@ TEST(Signaler, ApresUnEchecDeLaSortieSeulesLesErreursSontEcrites) {
                 "simulateur: error: standard output: Input/output error\n"}));
 }
 
+// A run out of memory loses nothing already written: standard output's
+// buffer, then the warnings held back, then the one line that says why the
+// run ends, without a place; the status is 1.
+TEST(Signaler, MemoireEpuiseeApresToutCeQuiEtaitEcrit) {
+  FausseDestination destination;
+  Detournement detournement(destination);
+  SortieStandard sortie;
+  diagnosticsAPart(true);
+  sortieStandard() << "DIRECTIVES\n\n";
+  signaler(inconnu(7, "ADDD"));
+  EXPECT_EQ(sortie.memoireEpuisee(), 1);
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{
+                "DIRECTIVES\n\n",
+                "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
+                "nothing\n",
+                "simulateur: error: out of memory\n"}));
+}
+
 }  // namespace

@@ -20,6 +20,11 @@ const std::string& motGeant() {
   return mot;
 }
 
+// What is said of a source without a mark that holds NUL bytes.
+const char avisNul[] =
+    "simulateur: New.asm: warning: the source holds NUL bytes, which are read as they are; if it "
+    "is UTF-16 or another wide encoding, save it as UTF-8\n";
+
 Lancement lancerEnMesurant(const std::string& source) {
   Consignes consignes;
   consignes.mesurerMemoire = true;
@@ -41,7 +46,7 @@ TEST(SourceEnorme, MotDe50MoEnPremierEstRenvoyeOctetPourOctet) {
 
   ASSERT_FALSE(lancement.delaiDepasse);
   EXPECT_EQ(lancement.statut, 0);
-  EXPECT_EQ(lancement.erreur, "");
+  EXPECT_EQ(lancement.erreur, avisNul);
   EXPECT_TRUE(memeTexte(lancement.sortie, {motGeant(), "\n\n\n", phaseFetch(0), finStop}));
   if (!memoireMesurable) {
     GTEST_SKIP() << "no bound on the peak memory: " << memoireNonMesurable;
@@ -60,8 +65,9 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
   const std::string debutCite =
       "\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15"
       "\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f!\"#$%&'()*+,-...";
-  EXPECT_EQ(lancement.erreur, "simulateur: New.asm:4: warning: DUMP " + debutCite +
-                                  ": no directive defines " + debutCite + ", so D0 is unchanged\n");
+  EXPECT_EQ(lancement.erreur, avisNul + std::string("simulateur: New.asm:4: warning: DUMP ") +
+                                  debutCite + ": no directive defines " + debutCite +
+                                  ", so D0 is unchanged\n");
   EXPECT_TRUE(memeTexte(lancement.sortie,
                         {"DIRECTIVES\n\n\n\n\tPROG\t \n\tDUMP\t", motGeant(), "\n", phaseFetch(1),
                          "Lecture Memoire\nMBR <- DUMP ", motGeant(), "\nIR <-  DUMP ", motGeant(),
@@ -71,6 +77,41 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
   }
   // The table, the operand handed to DUMP and the instruction register.
   EXPECT_LT(lancement.memoireMaxKo, 4 * kilooctets(source.size()) + 32 * 1024);
+}
+
+// `texte`, ASCII only, in UTF-16 LE after its mark.
+std::string enUtf16(const std::string& texte) {
+  std::string octets = "\xFF\xFE";
+  octets.reserve(2 * texte.size() + 2);
+  for (const char c : texte) {
+    octets += c;
+    octets += '\0';
+  }
+  return octets;
+}
+
+// UTF-16 is decoded as it is read: the run is that of its text, and takes
+// no more memory for a source twice as large.
+TEST(SourceEnorme, MotDe30MoEnUtf16EstLuAuFurEtAMesure) {
+  std::string mot(30u << 20, 'x');
+  for (std::size_t i = 0; i < mot.size(); i += 7) {
+    mot[i] = static_cast<char>('a' + i % 26);
+  }
+  const std::string texte = "DIRECTIVES\nMAIN ORG 0\nPROG\nDUMP " + mot + "\nSTOP 0\n";
+  const Lancement utf8 = lancerEnMesurant(texte);
+  const Lancement utf16 = lancerEnMesurant(enUtf16(texte));
+
+  ASSERT_FALSE(utf8.delaiDepasse || utf16.delaiDepasse);
+  ASSERT_EQ(utf8.statut, 0);
+  EXPECT_EQ(utf16.statut, 0);
+  EXPECT_TRUE(memeTexte(utf16.sortie, utf8.sortie));
+  EXPECT_EQ(utf16.erreur,
+            "simulateur: New.asm: warning: the source is UTF-16 LE; it is read as the UTF-8 "
+            "text it stands for\n" +
+                utf8.erreur);
+  if (memoireMesurable) {
+    EXPECT_LT(utf16.memoireMaxKo, utf8.memoireMaxKo + 8 * 1024);
+  }
 }
 
 TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
@@ -256,11 +297,11 @@ INSTANTIATE_TEST_SUITE_P(
             octets("{00}A{ff}{80}{c3}{a9}\n\n\n\tM{00}{fe}\top{7f}{00}x\n\tSET\t#{c3}{a9}\n") +
                 phaseFetch(0) + phaseFetch(1) + lectureMemoire("SET", octets("#{c3}{a9}")) +
                 "D0 <-0\n" + phaseFetch(2) + finStop,
-            "simulateur: New.asm:2: warning: M\\x00\\xfe is not an instruction; this step does "
-            "nothing\n"
-            "simulateur: New.asm:3: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
-            "machine "
-            "reads it as 0\n"},
+            std::string(avisNul) +
+                "simulateur: New.asm:2: warning: M\\x00\\xfe is not an instruction; this step "
+                "does nothing\n"
+                "simulateur: New.asm:3: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
+                "machine reads it as 0\n"},
         // "S{00}" is a prefix of a symbol up to its NUL byte, and must not
         // match it.
         CasOctets{
@@ -274,12 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
                 lectureMemoire("STA", octets("T{c0}")) +
                 octets("EXECUTE : STA T{c0}\n-------\nIR<operand> : -1\nMAR <- 1\nMBR <- D0\n") +
                 phaseFetch(7) + finStop,
-            "simulateur: New.asm:2: warning: S\\x00\\xff V\\x80R 1\\xe9: 1\\xe9 has text after its "
-            "digits; the machine reads it as 1\n"
-            "simulateur: New.asm:6: warning: DUMP S\\x00: no directive defines S\\x00, so D0 is "
-            "unchanged; did you mean S\\x00\\xff, on line 2?\n"
-            "simulateur: New.asm:8: warning: STA T\\xc0: address -1 is outside memory (0 to 999); "
-            "nothing stored\n"}),
+            std::string(avisNul) +
+                "simulateur: New.asm:2: warning: S\\x00\\xff V\\x80R 1\\xe9: 1\\xe9 has text after "
+                "its digits; the machine reads it as 1\n"
+                "simulateur: New.asm:6: warning: DUMP S\\x00: no directive defines S\\x00, so D0 "
+                "is unchanged; did you mean S\\x00\\xff, on line 2?\n"
+                "simulateur: New.asm:8: warning: STA T\\xc0: address -1 is outside memory (0 to "
+                "999); nothing stored\n"}),
     [](const testing::TestParamInfo<CasOctets>& info) { return std::string(info.param.nom); });
 
 struct CasBlanc {
