@@ -40,17 +40,19 @@ std::optional<CommentaireEnCause> commentaireAvantStop(const std::vector<Instruc
     // The comment's line ends inside an entry: from there on, every word
     // pairs with another than its line meant. A header that is a comment
     // makes the true header word an entry's: any entry after it that spans
-    // lines shows the shift.
+    // lines shows the shift. The warning about that first entry that spans
+    // lines is what the diagnostic says better.
     const bool enTete = lignes[c].enTete;
-    bool decale = false;
-    for (std::size_t j = c + 1; j <= prise && !decale; ++j) {
+    std::optional<std::size_t> etalee;
+    for (std::size_t j = enTete ? c + 1 : c; j <= prise && !etalee; ++j) {
       if (!enTete && lignes[j].nom != ligne) {
         break;
       }
-      decale = lignes[j].argument > lignes[j].nom;
+      if (lignes[j].argument > lignes[j].nom) {
+        etalee = j;
+      }
     }
-    decale = decale || (!enTete && lignes[c].argument > ligne);
-    if (!decale) {
+    if (!etalee) {
       continue;
     }
     const std::string ligneStop = std::to_string(placePrise.argument);
@@ -58,14 +60,12 @@ std::optional<CommentaireEnCause> commentaireAvantStop(const std::vector<Instruc
       return CommentaireEnCause{
           diagnostic(Message::EN_TETE_COMMENTAIRE_DECALE_STOP, lignes[c].placeNom(),
                      {echapper(nom), echapper(nomPrise), ligneStop}),
-          prise};
+          *etalee};
     }
-    // A comment alone on its line takes its operand from the next: what
-    // that would say, the diagnostic says better.
     return CommentaireEnCause{diagnostic(Message::COMMENTAIRE_DECALE_STOP, lignes[c].placeNom(),
                                          {echapper(nom), echapper(instructions[c].retournearg()),
                                           echapper(nomPrise), ligneStop}),
-                              lignes[c].argument > ligne ? c : prise};
+                              *etalee};
   }
   return std::nullopt;
 }

@@ -33,7 +33,8 @@ std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,
 // a later entry spans lines); none otherwise.
 struct CommentaireEnCause {
   Diagnostic diagnostic;
-  // The instruction-table entry whose operand on a later line it explains.
+  // The instruction-table entry whose operand on a later line it explains:
+  // the first that the shift makes span lines.
   std::size_t entree = 0;
 };
 

@@ -303,9 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "DIRECTIVES\n\n",
                    "3: error: the header word is ;, not PROG: the language has no comments, so "
                    "the words after it are shifted by one, and X took STOP, on line 6, as its "
-                   "operand, so the source ended before its STOP instruction",
-                   "simulateur: New.asm:4: warning: PROG on line 4 takes its operand from line 5 "
-                   "(LDA); is an operand missing?\n"},
+                   "operand, so the source ended before its STOP instruction"},
         // A comment whose words pair up shifts nothing: the mistake is elsewhere.
         CasTronque{"CommentaireSansDecalage", enTete + "PROG\nLDA X ; load\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
