@@ -1,8 +1,9 @@
 // Warnings for what the machine passes over without a word: a mnemonic it
-// does not know (and the ones it comes near), a symbol that no directive defines, a number text
-// that is not a number or does not fit. The machine does what the source says; the warnings only
-// tell the student, on standard error, where the source and what it does part ways, with the place
-// of the word they are about.
+// does not know (with the ones it comes near), a symbol that no directive
+// defines, a number text that is not a number or does not fit. The machine
+// does what the source says; the warnings only tell the student, on
+// standard error, where the source and what it does part ways, with the
+// place of the word they are about.
 //
 // The checks are plain functions of the words, so that the reader and the
 // cycle decide only when a warning is written.
