@@ -248,6 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"StopAUneLettrePres", "A STO 0\nADD 1\n", "A\n",
                    "1: error: STO is not STOP, so the source ended before its STOP "
                    "instruction"},
+        CasTronque{"StopAuxLettresEchangees", "A SOTP 0\nADD 1\n", "A\n",
+                   "1: error: SOTP is not STOP, so the source ended before its STOP "
+                   "instruction"},
         CasTronque{"StopPrisCommeOperande", enTete + "PROG\nLDA X\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
                    "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
@@ -272,6 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "DIRECTIVES\n",
                    "6: error: ended inside the DIRECTIVES section, before the ORG line",
                    "simulateur: New.asm:3: warning: ORGG is not ORG, so this line does "
+                   "not end the DIRECTIVES section\n"},
+        CasTronque{"OrgAuxLettresEchangees", "DIRECTIVES\nX VAR 1\nMAIN OGR 100\nPROG\n",
+                   "DIRECTIVES\n",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "simulateur: New.asm:3: warning: OGR is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgEnMinuscules", "DIRECTIVES\nX VAR 1\nM org 0\nPROG\n", "DIRECTIVES\n",
                    "4: error: ended inside the DIRECTIVES section, before the ORG line",
