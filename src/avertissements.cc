@@ -1,20 +1,51 @@
 #include "avertissements.h"
 
 #include <cstdint>
+#include <iterator>
 
+#include "commentaires.h"
 #include "conversion.h"
 #include "memoire.h"
 #include "ressemblance.h"
 
 namespace {
 
-std::string_view mnemoniqueVoisin(std::string_view nom) {
-  for (const MotReconnu& mot : listeMnemoniques) {
-    if (differeParCasse(nom, mot.nom)) {
-      return mot.nom;
+// `noms` as a sentence lists them: ", " between them, and `dernier` before
+// the last ("A, B or C").
+std::string enumerer(const std::vector<std::string>& noms, std::string_view dernier) {
+  std::string texte;
+  for (std::size_t i = 0; i < noms.size(); ++i) {
+    if (i > 0) {
+      texte += i + 1 == noms.size() ? dernier : ", ";
     }
+    texte += noms[i];
   }
-  return {};
+  return texte;
+}
+
+// The warning about a step whose word is none of the mnemonics: the one it
+// differs from only by case, or every one a letter apart, in the order of
+// the list.
+Diagnostic avisMnemonique(const std::string& nom, const std::string& argument, Place place) {
+  if (estCommentaire(nom)) {
+    return diagnostic(Message::COMMENTAIRE_INSTRUCTION, place, {echapper(nom), echapper(argument)});
+  }
+  PlusProches proches(nom);
+  for (std::size_t i = 0; i < std::size(listeMnemoniques); ++i) {
+    proches.peser(i, listeMnemoniques[i].nom);
+  }
+  if (proches.proximite() == Proximite::CASSE) {
+    return diagnostic(Message::MNEMONIQUE_CASSE, place,
+                      {echapper(nom), std::string(listeMnemoniques[proches.indices()[0]].nom)});
+  }
+  if (proches.indices().empty()) {
+    return diagnostic(Message::MNEMONIQUE_INCONNU, place, {echapper(nom)});
+  }
+  std::vector<std::string> noms;
+  for (const std::size_t i : proches.indices()) {
+    noms.emplace_back(listeMnemoniques[i].nom);
+  }
+  return diagnostic(Message::MNEMONIQUE_VOISIN, place, {echapper(nom), enumerer(noms, " or ")});
 }
 
 // An instruction line as a warning quotes it.
@@ -67,12 +98,20 @@ void verifierSymbole(const std::string& nom, bool sta, const std::string& argume
                      std::vector<Diagnostic>& avertissements) {
   if (symbole == nullptr) {
     std::vector<std::string> arguments = {contexte(nom, argument), echapper(argument)};
-    const auto voisin = symboleVoisin(argument, directives);
+    const std::vector<std::size_t> voisins = symbolesVoisins(argument, directives);
     Message message = sta ? Message::SYMBOLE_INDEFINI_STA : Message::SYMBOLE_INDEFINI;
-    if (voisin) {
+    if (voisins.size() == 1) {
       message = sta ? Message::SYMBOLE_INDEFINI_STA_VOISIN : Message::SYMBOLE_INDEFINI_VOISIN;
-      arguments.push_back(echapper(directives[*voisin].retourneNom()));
-      arguments.push_back(std::to_string(directives.lignes(*voisin).nom.ligne));
+      arguments.push_back(echapper(directives[voisins[0]].retourneNom()));
+      arguments.push_back(std::to_string(directives.lignes(voisins[0]).nom.ligne));
+    } else if (!voisins.empty()) {
+      message = sta ? Message::SYMBOLE_INDEFINI_STA_VOISINS : Message::SYMBOLE_INDEFINI_VOISINS;
+      std::vector<std::string> noms;
+      for (const std::size_t i : voisins) {
+        noms.push_back(echapper(directives[i].retourneNom()) + ", on line " +
+                       std::to_string(directives.lignes(i).nom.ligne));
+      }
+      arguments.push_back(enumerer(noms, ", or "));
     }
     avertissements.push_back(diagnostic(message, place, std::move(arguments)));
     return;
@@ -96,6 +135,9 @@ Diagnostic avisEnTete(const std::string& nom, Place place) {
   }
   if (mnemonique != Mnemonique::AUTRE) {
     return diagnostic(Message::EN_TETE_INSTRUCTION, place, {echapper(nom), nom});
+  }
+  if (estCommentaire(nom)) {
+    return diagnostic(Message::EN_TETE_COMMENTAIRE, place, {echapper(nom)});
   }
   if (differeParCasse(nom, motEnTete.nom)) {
     return diagnostic(Message::EN_TETE_CASSE, place, {echapper(nom)});
@@ -143,18 +185,24 @@ std::optional<Diagnostic> avisNombre(Place place, const std::string& contexte,
   return diagnostic(Message::NOMBRE_TROP_GRAND, place, {contexte, mot, std::to_string(bits), lue});
 }
 
-std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirectives& directives) {
-  std::optional<std::size_t> uneLettre;
+std::vector<std::size_t> symbolesVoisins(std::string_view nom, const TableDirectives& directives) {
+  PlusProches proches(nom);
   for (std::size_t i = 0; i < directives.taille(); ++i) {
+    proches.peser(i, directives[i].retourneNom());
+  }
+  // A symbol defined twice is named once, at its first line.
+  std::vector<std::size_t> voisins;
+  for (const std::size_t i : proches.indices()) {
     const std::string& symbole = directives[i].retourneNom();
-    if (differeParCasse(nom, symbole)) {
-      return i;
+    bool dejaNomme = false;
+    for (const std::size_t v : voisins) {
+      dejaNomme = dejaNomme || directives[v].retourneNom() == symbole;
     }
-    if (!uneLettre && presqueEgal(nom, symbole)) {
-      uneLettre = i;
+    if (!dejaNomme) {
+      voisins.push_back(i);
     }
   }
-  return uneLettre;
+  return voisins;
 }
 
 std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnemonique mnemonique,
@@ -188,15 +236,9 @@ std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnem
       break;
     case Mnemonique::STOP:
       break;
-    case Mnemonique::AUTRE: {
-      const std::string_view voisin = mnemoniqueVoisin(nom);
-      avertissements.push_back(
-          voisin.empty()
-              ? diagnostic(Message::MNEMONIQUE_INCONNU, lignes.placeNom(), {echapper(nom)})
-              : diagnostic(Message::MNEMONIQUE_CASSE, lignes.placeNom(),
-                           {echapper(nom), std::string(voisin)}));
+    case Mnemonique::AUTRE:
+      avertissements.push_back(avisMnemonique(nom, argument, lignes.placeNom()));
       break;
-    }
   }
   return avertissements;
 }

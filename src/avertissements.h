@@ -1,8 +1,9 @@
 // Warnings for what the machine passes over without a word: a mnemonic it
-// does not know, a symbol that no directive defines, a number text that is
-// not a number or does not fit. The machine does what the source says; the
-// warnings only tell the student, on standard error, where the source and
-// what it does part ways, with the place of the word they are about.
+// does not know (with the ones it comes near), a symbol that no directive
+// defines, a number text that is not a number or does not fit. The machine
+// does what the source says; the warnings only tell the student, on
+// standard error, where the source and what it does part ways, with the
+// place of the word they are about.
 //
 // The checks are plain functions of the words, so that the reader and the
 // cycle decide only when a warning is written.
@@ -34,9 +35,10 @@ bool estEcritureDecimale(std::string_view texte);
 std::optional<Diagnostic> avisNombre(Place place, const std::string& contexte,
                                      std::string_view texte, int bits);
 
-// The index of a directive whose symbol comes near `nom`: the first that
-// differs only by case, else the first that is one letter apart.
-std::optional<std::size_t> symboleVoisin(std::string_view nom, const TableDirectives& directives);
+// The indices of the directives whose symbols come nearest `nom`: every one
+// that differs from it only by case, else every one a letter apart; each
+// symbol once, at its first directive, in the order of their lines.
+std::vector<std::size_t> symbolesVoisins(std::string_view nom, const TableDirectives& directives);
 
 // The warnings of one step of the cycle, in the order they are written after
 // the step's own lines; `mnemonique` is what the entry's word names, and

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "commentaires.h"
 #include "mnemoniques.h"
 #include "ressemblance.h"
 
@@ -37,6 +38,9 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
       const LignesInstruction& place = lignes[i];
       if (instructions[i].retournearg() == stop && !place.enTete &&
           (passe == 1 || place.argument > place.nom)) {
+        if (auto commentaire = commentaireAvantStop(instructions, lignes, i)) {
+          return Explication{std::move(commentaire->diagnostic), commentaire->entree};
+        }
         const std::string nom = echapper(instructions[i].retournenom());
         return Explication{
             place.argument > place.nom

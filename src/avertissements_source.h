@@ -74,8 +74,9 @@ struct Explication {
 
 // A better account of a source that ended before its STOP instruction, when
 // one shows in the table: the last entry that took the word STOP as its
-// operand (from a later line first), else the last mnemonic that comes near
-// STOP.
+// operand (from a later line first), told through the comment-like word
+// that made it take STOP where there is one, else the last mnemonic that
+// comes near STOP.
 std::optional<Explication> stopManque(const std::vector<Instruction>& instructions,
                                       const std::vector<LignesInstruction>& lignes);
 

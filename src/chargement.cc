@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "avertissements.h"
+#include "commentaires.h"
 #include "conversion.h"
 #include "mnemoniques.h"
 #include "signalement.h"
@@ -109,7 +110,11 @@ bool Chargement::lireDirectives() {
     if (etalee || !sain) {
       texte = ligneDirective(nom, mot, nombre);
     }
-    if (!sain) {
+    // A comment-like word tells what the whole line is read as, its number
+    // too.
+    if (auto commentaire = avisCommentaireDirective(nom, mot, nombre, places)) {
+      avertissements.push_back(std::move(*commentaire));
+    } else if (!sain) {
       if (auto avis = avisNombre(places.adresse, texte, nombre, 16)) {
         avertissements.push_back(std::move(*avis));
       }

@@ -46,6 +46,9 @@ constexpr DefinitionMessage catalogue[] = {
      "section"},
     {Message::ORG_VOISIN, "org-misspelt", avertissement, true,
      "{0} is not ORG, so this line does not end the DIRECTIVES section"},
+    {Message::COMMENTAIRE_DIRECTIVE, "comment-in-directives", avertissement, true,
+     "{0} does not start a comment: the language has no comments, so the machine reads {1} as a "
+     "symbol, {2} as its directive word and {3} as its number"},
     {Message::SET_SANS_DIESE, "set-without-hash", avertissement, true,
      "{0} loads {1}: the first character is dropped; write SET #{2}"},
     {Message::SET_SANS_NOMBRE, "set-without-number", avertissement, true,
@@ -56,10 +59,14 @@ constexpr DefinitionMessage catalogue[] = {
      "{0}: no directive defines {1}, so nothing is stored"},
     {Message::SYMBOLE_INDEFINI_STA_VOISIN, "undefined-symbol-store-near", avertissement, true,
      "{0}: no directive defines {1}, so nothing is stored; did you mean {2}, on line {3}?"},
+    {Message::SYMBOLE_INDEFINI_STA_VOISINS, "undefined-symbol-store-near-several", avertissement,
+     true, "{0}: no directive defines {1}, so nothing is stored; did you mean {2}?"},
     {Message::SYMBOLE_INDEFINI, "undefined-symbol", avertissement, true,
      "{0}: no directive defines {1}, so D0 is unchanged"},
     {Message::SYMBOLE_INDEFINI_VOISIN, "undefined-symbol-near", avertissement, true,
      "{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}, on line {3}?"},
+    {Message::SYMBOLE_INDEFINI_VOISINS, "undefined-symbol-near-several", avertissement, true,
+     "{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}?"},
     {Message::ADRESSE_HORS_MEMOIRE, "address-outside-memory", avertissement, true,
      "{0}: address {1} is outside memory (0 to {2}); nothing stored"},
     {Message::EN_TETE_STOP, "header-stop", avertissement, true,
@@ -69,6 +76,9 @@ constexpr DefinitionMessage catalogue[] = {
      "missing?"},
     {Message::EN_TETE_CASSE, "header-case", avertissement, true,
      "the header word is {0}, not PROG (keywords are upper case); this step does nothing"},
+    {Message::EN_TETE_COMMENTAIRE, "header-comment", avertissement, true,
+     "the header word is {0}, not PROG: the language has no comments, so the machine reads {0} "
+     "as the header word; this step does nothing"},
     {Message::EN_TETE_AUTRE, "header-other", avertissement, true,
      "the header word is {0}, not PROG; this step does nothing"},
     {Message::PROG_HORS_EN_TETE, "prog-not-header", avertissement, true,
@@ -77,6 +87,11 @@ constexpr DefinitionMessage catalogue[] = {
      "{0} is not an instruction; this step does nothing"},
     {Message::MNEMONIQUE_CASSE, "mnemonic-case", avertissement, true,
      "{0} is not an instruction (mnemonics are upper case: {1})"},
+    {Message::MNEMONIQUE_VOISIN, "mnemonic-misspelt", avertissement, true,
+     "{0} is not an instruction, so this step does nothing; did you mean {1}?"},
+    {Message::COMMENTAIRE_INSTRUCTION, "comment-as-mnemonic", avertissement, true,
+     "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
+     "mnemonic and {1} as its operand; this step does nothing"},
     {Message::ARGUMENTS_IGNORES, "arguments-ignored", avertissement, false,
      "{0}: arguments are ignored; the program reads New.asm in the current folder"},
     {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, "{0}"},
@@ -106,6 +121,18 @@ constexpr DefinitionMessage catalogue[] = {
      "so the source cannot be read past it"},
     {Message::UTF16_OCTET_IMPAIR, "utf16-odd-length", erreur, true,
      "invalid UTF-16 {0}: the source ends with an odd byte, half of a code unit"},
+    {Message::COMMENTAIRE_PREND_STOP, "comment-took-stop", erreur, true,
+     "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
+     "mnemonic and STOP, on line {1}, as its operand, and the source ended before its STOP "
+     "instruction"},
+    {Message::COMMENTAIRE_DECALE_STOP, "comment-shifts-stop", erreur, true,
+     "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
+     "mnemonic and {1} as its operand, the words after them are shifted by one, and {2} took "
+     "STOP, on line {3}, as its operand, so the source ended before its STOP instruction"},
+    {Message::EN_TETE_COMMENTAIRE_DECALE_STOP, "header-comment-shifts-stop", erreur, true,
+     "the header word is {0}, not PROG: the language has no comments, so the words after it are "
+     "shifted by one, and {1} took STOP, on line {2}, as its operand, so the source ended before "
+     "its STOP instruction"},
     {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, "standard output: {0}"},
     {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, "out of memory"},
 };

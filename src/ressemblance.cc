@@ -1,7 +1,5 @@
 #include "ressemblance.h"
 
-#include <cstddef>
-
 namespace {
 
 char minuscule(char c) {
@@ -26,6 +24,28 @@ bool uneLettreEnPlus(std::string_view court, std::string_view long_) {
   return true;
 }
 
+// Case aside, two words of one length differ by one letter, or by two
+// neighbouring letters swapped.
+bool uneLettreChangeeOuEchangee(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  while (i < a.size() && egauxSansCasse(a[i], b[i])) {
+    ++i;
+  }
+  if (i == a.size()) {
+    return false;
+  }
+  std::size_t suite = i + 1;
+  if (suite < a.size() && egauxSansCasse(a[i], b[suite]) && egauxSansCasse(a[suite], b[i])) {
+    ++suite;
+  }
+  for (std::size_t j = suite; j < a.size(); ++j) {
+    if (!egauxSansCasse(a[j], b[j])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool differeParCasse(std::string_view mot, std::string_view modele) {
@@ -40,24 +60,37 @@ bool differeParCasse(std::string_view mot, std::string_view modele) {
   return true;
 }
 
-bool presqueEgal(std::string_view mot, std::string_view modele) {
+Proximite proximite(std::string_view mot, std::string_view modele) {
   if (mot == modele) {
-    return false;
+    return Proximite::EGAL;
   }
   if (differeParCasse(mot, modele)) {
-    return true;
+    return Proximite::CASSE;
   }
   const std::string_view court = mot.size() <= modele.size() ? mot : modele;
   const std::string_view long_ = mot.size() <= modele.size() ? modele : mot;
   if (long_.size() < 3 || long_.size() - court.size() > 1) {
-    return false;
+    return Proximite::LOIN;
   }
-  if (court.size() < long_.size()) {
-    return court.size() >= 2 && uneLettreEnPlus(court, long_);
+  const bool proche = court.size() < long_.size()
+                          ? court.size() >= 2 && uneLettreEnPlus(court, long_)
+                          : uneLettreChangeeOuEchangee(court, long_);
+  return proche ? Proximite::UNE_LETTRE : Proximite::LOIN;
+}
+
+bool presqueEgal(std::string_view mot, std::string_view modele) {
+  const Proximite p = proximite(mot, modele);
+  return p == Proximite::CASSE || p == Proximite::UNE_LETTRE;
+}
+
+void PlusProches::peser(std::size_t indice, std::string_view modele) {
+  const Proximite p = ::proximite(mot, modele);
+  if (p == Proximite::EGAL || p == Proximite::LOIN || p > meilleure) {
+    return;
   }
-  std::size_t differences = 0;
-  for (std::size_t i = 0; i < court.size(); ++i) {
-    differences += egauxSansCasse(court[i], long_[i]) ? 0 : 1;
+  if (p < meilleure) {
+    meilleure = p;
+    retenus.clear();
   }
-  return differences == 1;
+  retenus.push_back(indice);
 }

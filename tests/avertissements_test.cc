@@ -105,16 +105,29 @@ class Etape : public testing::Test {
   TableDirectives directives;
 };
 
-TEST_F(Etape, SymboleVoisinDAbordParLaCasseEnsuiteParUneLettre) {
-  EXPECT_EQ(symboleVoisin("total", directives), 0u);
-  EXPECT_EQ(symboleVoisin("TOTL", directives), 0u);
-  // Both differ from COMPTE by case only: the first in the table is named.
-  EXPECT_EQ(symboleVoisin("COMPTE", directives), 1u);
-  EXPECT_EQ(symboleVoisin("comptes", directives), 1u);
-  // TOTAL comes first and is a letter away, but TOTALE differs only by case.
-  EXPECT_EQ(symboleVoisin("totale", directives), 6u);
-  EXPECT_EQ(symboleVoisin("AUTRE", directives), std::nullopt);
-  EXPECT_EQ(symboleVoisin("TOTAL", TableDirectives()), std::nullopt);
+TEST_F(Etape, SymbolesVoisinsDAbordParLaCasseEnsuiteParUneLettre) {
+  const struct {
+    const char* nom;
+    std::vector<std::size_t> voisins;
+  } cas[] = {
+      {"total", {0}},
+      {"TOTL", {0}},
+      {"TOTLA", {0}},
+      // Both differ from COMPTE by case only, and are a letter from COMPTES.
+      {"COMPTE", {1, 2}},
+      {"comptes", {1, 2}},
+      // TOTAL comes first and is a letter away, but TOTALE differs only by case.
+      {"totale", {6}},
+      // Both a letter away: TOTAL by one letter added, TOTALE by one changed.
+      {"TOTALS", {0, 6}},
+      // A symbol of three directives is named once, at the first.
+      {"LOIM", {3}},
+      {"AUTRE", {}},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(symbolesVoisins(c.nom, directives), c.voisins) << c.nom;
+  }
+  EXPECT_TRUE(symbolesVoisins("TOTAL", TableDirectives()).empty());
 }
 
 struct CasEtape {
@@ -136,8 +149,64 @@ TEST_F(Etape, AvertissementsDUneEtape) {
       {"STOP", "0", false, {}},
       {"STOP", "anything", false, {}},
       {"PROG", " ", true, {}},
-      // Mnemonics.
-      {"ADDD", "4", false, {{20, "ADDD is not an instruction; this step does nothing"}}},
+      // Mnemonics: the near ones are named, every one at the least distance, in
+      // the order of the list.
+      {"CMP", "4", false, {{20, "CMP is not an instruction; this step does nothing"}}},
+      {"ADDD",
+       "4",
+       false,
+       {{20, "ADDD is not an instruction, so this step does nothing; did you mean ADD?"}}},
+      {"LAD",
+       "X",
+       false,
+       {{20, "LAD is not an instruction, so this step does nothing; did you mean LDA?"}}},
+      {"lad",
+       "X",
+       false,
+       {{20, "lad is not an instruction, so this step does nothing; did you mean LDA?"}}},
+      {"STAA",
+       "X",
+       false,
+       {{20, "STAA is not an instruction, so this step does nothing; did you mean STA?"}}},
+      {"DUMB",
+       "X",
+       false,
+       {{20, "DUMB is not an instruction, so this step does nothing; did you mean DUMP?"}}},
+      {"STP",
+       "X",
+       false,
+       {{20, "STP is not an instruction, so this step does nothing; did you mean STA or STOP?"}}},
+      {"SAT",
+       "X",
+       false,
+       {{20, "SAT is not an instruction, so this step does nothing; did you mean SET or STA?"}}},
+      // Words that start like comments are read as mnemonics.
+      {";",
+       "load",
+       false,
+       {{20,
+         "; is not an instruction: the language has no comments, so the machine reads ; as a "
+         "mnemonic and load as its operand; this step does nothing"}}},
+      {";;x",
+       "y",
+       false,
+       {{20,
+         ";;x is not an instruction: the language has no comments, so the machine reads ;;x as "
+         "a mnemonic and y as its operand; this step does nothing"}}},
+      {"//",
+       "TOTAL",
+       false,
+       {{20,
+         "// is not an instruction: the language has no comments, so the machine reads // as a "
+         "mnemonic and TOTAL as its operand; this step does nothing"}}},
+      {"#",
+       "#",
+       false,
+       {{20,
+         "# is not an instruction: the language has no comments, so the machine reads # as a "
+         "mnemonic and # as its operand; this step does nothing"}}},
+      {"#5", "x", false, {{20, "#5 is not an instruction; this step does nothing"}}},
+      {"/", "x", false, {{20, "/ is not an instruction; this step does nothing"}}},
       {"set", "#3", false, {{20, "set is not an instruction (mnemonics are upper case: SET)"}}},
       {"Stop", "0", false, {{20, "Stop is not an instruction (mnemonics are upper case: STOP)"}}},
       {"PROG",
@@ -146,6 +215,12 @@ TEST_F(Etape, AvertissementsDUneEtape) {
        {{20, "PROG is the header word, not an instruction; this step does nothing"}}},
       // The header: one warning, whatever it would run.
       {"DEBUT", " ", true, {{20, "the header word is DEBUT, not PROG; this step does nothing"}}},
+      {"//",
+       " ",
+       true,
+       {{20,
+         "the header word is //, not PROG: the language has no comments, so the machine reads "
+         "// as the header word; this step does nothing"}}},
       {"prog",
        " ",
        true,
@@ -210,6 +285,18 @@ TEST_F(Etape, AvertissementsDUneEtape) {
        {{21,
          "LDA total: no directive defines total, so D0 is unchanged; did you mean TOTAL, on "
          "line 2?"}}},
+      {"STA",
+       "TOTALS",
+       false,
+       {{21,
+         "STA TOTALS: no directive defines TOTALS, so nothing is stored; did you mean TOTAL, on "
+         "line 2, or TOTALE, on line 8?"}}},
+      {"LDA",
+       "COMPTE",
+       false,
+       {{21,
+         "LDA COMPTE: no directive defines COMPTE, so D0 is unchanged; did you mean Compte, on "
+         "line 3, or compte, on line 4?"}}},
       {"DUMP",
        "AUTRE",
        false,
@@ -234,6 +321,21 @@ TEST_F(Etape, AvertissementsDUneEtape) {
           << "the word of line " << avertissement.place.ligne;
     }
   }
+}
+
+TEST(EtapeSymbole, TroisVoisinsNommesDansLOrdreDeLeursLignes) {
+  TableDirectives directives;
+  std::size_t ligne = 2;
+  for (const char* nom : {"NB2", "AUTRE", "NB1", "NB3"}) {
+    directives.ajouter(Directive(nom, "VAR", "1"), {{ligne, 1}, {ligne, 5}, {ligne, 9}});
+    ++ligne;
+  }
+  EXPECT_EQ(vus(avertissementsEtape(Instruction("DUMP", "NB"), Mnemonique::DUMP,
+                                    LignesInstruction::depuis({9, 1}, {9, 6}, false), directives,
+                                    nullptr)),
+            (std::vector<Vu>{{9,
+                              "DUMP NB: no directive defines NB, so D0 is unchanged; did you mean "
+                              "NB2, on line 2, NB1, on line 4, or NB3, on line 5?"}}));
 }
 
 }  // namespace

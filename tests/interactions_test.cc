@@ -65,7 +65,7 @@ TEST(Cycle, LesDiagnosticsRetenusSortentAvantChaqueAttente) {
   ASSERT_GE(touches, 0);
   {
     Console console(touches);
-    const std::vector<Instruction> table = {Instruction("ADDD", "1"), Instruction("ADDE", "2"),
+    const std::vector<Instruction> table = {Instruction("NOP", "1"), Instruction("HALT", "2"),
                                             Instruction("STOP", "0")};
     std::vector<LignesInstruction> lignes;
     for (std::size_t ligne = 1; ligne <= table.size(); ++ligne) {
@@ -81,9 +81,9 @@ TEST(Cycle, LesDiagnosticsRetenusSortentAvantChaqueAttente) {
   const std::string fin = "; this step does nothing\n";
   EXPECT_EQ(journal, (std::vector<std::string>{
                          "out: " + phaseFetch(7),
-                         "err: simulateur: New.asm:1: warning: ADDD is not an instruction" + fin,
+                         "err: simulateur: New.asm:1: warning: NOP is not an instruction" + fin,
                          "out: " + phaseFetch(8),
-                         "err: simulateur: New.asm:2: warning: ADDE is not an instruction" + fin,
+                         "err: simulateur: New.asm:2: warning: HALT is not an instruction" + fin,
                          "out: " + phaseFetch(9) + "STOP => FINISHED !!!\n"}));
 }
 

@@ -156,6 +156,44 @@ TEST(Lecture, MotsGardesOctetPourOctet) {
   EXPECT_EQ(charge.sortie, "A\n");
 }
 
+TEST(Lecture, CommentaireDansLesDirectives) {
+  const struct {
+    const char* ligne;
+    // The line and the text of the one warning, after "New.asm:".
+    const char* avertissement;
+  } cas[] = {
+      {"; the counter",
+       "2: warning: ; does not start a comment: the language has no comments, so the machine reads "
+       "; as "
+       "a symbol, the as its directive word and counter as its number"},
+      {"X // 10",
+       "2: warning: // does not start a comment: the language has no comments, so the machine "
+       "reads X as "
+       "a symbol, // as its directive word and 10 as its number"},
+      // The number's own warning would only repeat it.
+      {"X VAR ;x",
+       "2: warning: ;x does not start a comment: the language has no comments, so the machine "
+       "reads X as "
+       "a symbol, VAR as its directive word and ;x as its number"},
+      {"# # #",
+       "2: warning: # does not start a comment: the language has no comments, so the machine reads "
+       "# as "
+       "a symbol, # as its directive word and # as its number"},
+      {"X VAR #5", "2: warning: X VAR #5: #5 is not a number; the machine reads it as 0"},
+      {"X VAR 10", nullptr},
+  };
+  for (const auto& c : cas) {
+    const Charge charge =
+        charger(std::string("DIRECTIVES\n") + c.ligne + "\nMAIN ORG 100\nPROG\nSTOP 0\n");
+    EXPECT_TRUE(charge.complet) << c.ligne;
+    ASSERT_EQ(charge.directives.taille(), 1u) << c.ligne;
+    const std::string attendu = c.avertissement == nullptr
+                                    ? ""
+                                    : std::string("simulateur: New.asm:") + c.avertissement + "\n";
+    EXPECT_EQ(charge.erreur, attendu) << c.ligne;
+  }
+}
+
 struct CasTronque {
   const char* nom;
   std::string source;
@@ -212,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"StopAUneLettrePres", "A STO 0\nADD 1\n", "A\n",
                    "1: error: STO is not STOP, so the source ended before its STOP "
                    "instruction"},
+        CasTronque{"StopAuxLettresEchangees", "A SOTP 0\nADD 1\n", "A\n",
+                   "1: error: SOTP is not STOP, so the source ended before its STOP "
+                   "instruction"},
         CasTronque{"StopPrisCommeOperande", enTete + "PROG\nLDA X\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
                    "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
@@ -237,10 +278,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "6: error: ended inside the DIRECTIVES section, before the ORG line",
                    "simulateur: New.asm:3: warning: ORGG is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
+        CasTronque{"OrgAuxLettresEchangees", "DIRECTIVES\nX VAR 1\nMAIN OGR 100\nPROG\n",
+                   "DIRECTIVES\n",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "simulateur: New.asm:3: warning: OGR is not ORG, so this line does "
+                   "not end the DIRECTIVES section\n"},
         CasTronque{"OrgEnMinuscules", "DIRECTIVES\nX VAR 1\nM org 0\nPROG\n", "DIRECTIVES\n",
                    "4: error: ended inside the DIRECTIVES section, before the ORG line",
                    "simulateur: New.asm:3: warning: org is not ORG (keywords are upper "
                    "case), so this line does not end the DIRECTIVES section\n"},
+        // A word that starts like a comment is read as a mnemonic.
+        CasTronque{"CommentairePrendLeStop", "A SET #1 ;\nSTOP 0\n", "A\n",
+                   "1: error: ; is not an instruction: the language has no comments, so the "
+                   "machine reads ; as a mnemonic and STOP, on line 2, as its operand, and the "
+                   "source ended before its STOP instruction"},
+        CasTronque{"CommentairePrendLeStopSurSaLigne", "A SET #1 // STOP 0\n", "A\n",
+                   "1: error: // is not an instruction: the language has no comments, so the "
+                   "machine reads // as a mnemonic and STOP, on line 1, as its operand, and the "
+                   "source ended before its STOP instruction"},
+        CasTronque{"CommentaireDecale", enTete + "PROG\nDUMP X ; show X\nSTOP 0\n",
+                   "DIRECTIVES\n\n",
+                   "5: error: ; is not an instruction: the language has no comments, so the "
+                   "machine reads ; as a mnemonic and show as its operand, the words after them "
+                   "are shifted by one, and X took STOP, on line 6, as its operand, so the source "
+                   "ended before its STOP instruction"},
+        CasTronque{"CommentaireSeulSurSaLigneDecale", enTete + "PROG\n#\nLDA X\nSTOP 0\n",
+                   "DIRECTIVES\n\n",
+                   "5: error: # is not an instruction: the language has no comments, so the "
+                   "machine reads # as a mnemonic and LDA as its operand, the words after them "
+                   "are shifted by one, and X took STOP, on line 7, as its operand, so the source "
+                   "ended before its STOP instruction"},
+        CasTronque{"EnTeteCommentaireDecale",
+                   "DIRECTIVES\nX VAR 10\nMAIN ORG 100 ; the start\nPROG\nLDA X\nSTOP 0\n",
+                   "DIRECTIVES\n\n",
+                   "3: error: the header word is ;, not PROG: the language has no comments, so "
+                   "the words after it are shifted by one, and X took STOP, on line 6, as its "
+                   "operand, so the source ended before its STOP instruction"},
+        // A comment whose words pair up shifts nothing: the mistake is elsewhere.
+        CasTronque{"CommentaireSansDecalage", enTete + "PROG\nLDA X ; load\nDUMP\nSTOP 0\n",
+                   "DIRECTIVES\n\n",
+                   "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
+                   "before its STOP instruction"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
                    "2: error: \\x01\\xff\\x5c has no operand"},
         CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",

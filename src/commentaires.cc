@@ -1,0 +1,71 @@
+#include "commentaires.h"
+
+#include <cstdint>
+
+bool estCommentaire(std::string_view mot) {
+  return (!mot.empty() && mot[0] == ';') || mot.substr(0, 2) == "//" || mot == "#";
+}
+
+std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,
+                                                   const std::string& mot,
+                                                   const std::string& nombre,
+                                                   const LignesDirective& places) {
+  const std::string* const mots[] = {&symbole, &mot, &nombre};
+  const Place* const lieux[] = {&places.nom, &places.instruction, &places.adresse};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (estCommentaire(*mots[i])) {
+      return diagnostic(Message::COMMENTAIRE_DIRECTIVE, *lieux[i],
+                        {echapper(*mots[i]), echapper(symbole), echapper(mot), echapper(nombre)});
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<CommentaireEnCause> commentaireAvantStop(const std::vector<Instruction>& instructions,
+                                                       const std::vector<LignesInstruction>& lignes,
+                                                       std::size_t prise) {
+  const LignesInstruction& placePrise = lignes[prise];
+  const std::string& nomPrise = instructions[prise].retournenom();
+  if (estCommentaire(nomPrise)) {
+    return CommentaireEnCause{diagnostic(Message::COMMENTAIRE_PREND_STOP, placePrise.placeNom(),
+                                         {echapper(nomPrise), std::to_string(placePrise.argument)}),
+                              prise};
+  }
+  for (std::size_t c = prise; c-- > 0;) {
+    const std::string& nom = instructions[c].retournenom();
+    const std::uint32_t ligne = lignes[c].nom;
+    if (ligne == 0 || !estCommentaire(nom)) {
+      continue;
+    }
+    // The comment's line ends inside an entry: from there on, every word
+    // pairs with another than its line meant. A header that is a comment
+    // makes the true header word an entry's: any entry after it that spans
+    // lines shows the shift. The warning about that first entry that spans
+    // lines is what the diagnostic says better.
+    const bool enTete = lignes[c].enTete;
+    std::optional<std::size_t> etalee;
+    for (std::size_t j = enTete ? c + 1 : c; j <= prise && !etalee; ++j) {
+      if (!enTete && lignes[j].nom != ligne) {
+        break;
+      }
+      if (lignes[j].argument > lignes[j].nom) {
+        etalee = j;
+      }
+    }
+    if (!etalee) {
+      continue;
+    }
+    const std::string ligneStop = std::to_string(placePrise.argument);
+    if (enTete) {
+      return CommentaireEnCause{
+          diagnostic(Message::EN_TETE_COMMENTAIRE_DECALE_STOP, lignes[c].placeNom(),
+                     {echapper(nom), echapper(nomPrise), ligneStop}),
+          *etalee};
+    }
+    return CommentaireEnCause{diagnostic(Message::COMMENTAIRE_DECALE_STOP, lignes[c].placeNom(),
+                                         {echapper(nom), echapper(instructions[c].retournearg()),
+                                          echapper(nomPrise), ligneStop}),
+                              *etalee};
+  }
+  return std::nullopt;
+}

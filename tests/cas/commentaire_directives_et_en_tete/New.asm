@@ -1,0 +1,7 @@
+DIRECTIVES
+X VAR 7 ; the counter
+Y // 8
+MAIN ORG 10
+;
+LDA X
+STOP 0

@@ -1,0 +1,9 @@
+DIRECTIVES
+X VAR 7
+MAIN ORG 10
+PROG
+LDA X ; load
+// show
+DUMP X
+# X
+STOP 0

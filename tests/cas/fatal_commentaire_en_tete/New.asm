@@ -1,0 +1,5 @@
+DIRECTIVES
+X VAR 7
+MAIN ORG 10 // start
+LDA X
+STOP 0

@@ -1,0 +1,4 @@
+X
+SET #5
+ADD 2 ;
+STOP 0
