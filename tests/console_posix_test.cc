@@ -23,12 +23,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a child or a pipe is given before the test calls it hung: only a
+// guard, never a measure, so it is long enough for a loaded machine.
+constexpr std::chrono::milliseconds garde = 60s;
+
 enum class Issue { terminee, echouee, bloquee };
 
 // Runs `etapes` in a child process, so that a wait that blocks fails the
 // test instead of hanging it.
-Issue sousDelai(const std::function<bool()>& etapes,
-                std::chrono::milliseconds delai = std::chrono::milliseconds(5000)) {
+Issue sousDelai(const std::function<bool()>& etapes, std::chrono::milliseconds delai = garde) {
   const pid_t enfant = fork();
   if (enfant == 0) {
     _exit(etapes() ? 0 : 1);
@@ -47,9 +50,9 @@ Issue sousDelai(const std::function<bool()>& etapes,
 }
 
 // The exit status of `enfant` once it has ended, or -1 when it was still
-// running after 5 s (it is then killed) or did not exit by itself.
+// running after the guard (it is then killed) or did not exit by itself.
 int finDansLesDelais(pid_t enfant) {
-  const auto limite = std::chrono::steady_clock::now() + 5s;
+  const auto limite = std::chrono::steady_clock::now() + garde;
   int etat = 0;
   pid_t fini = 0;
   while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
@@ -137,10 +140,10 @@ class EnfantEnAttente {
   // Takes the child's byte, then waits until the child sleeps in its wait,
   // where the system shows it. Gives "" then, or what happened instead.
   std::string attendreLAttente() {
-    const auto limite = std::chrono::steady_clock::now() + 5s;
+    const auto limite = std::chrono::steady_clock::now() + garde;
     struct pollfd attente = {pret[0], POLLIN, 0};
     char octet;
-    if (poll(&attente, 1, 5000) <= 0 || read(pret[0], &octet, 1) != 1) {
+    if (poll(&attente, 1, static_cast<int>(garde.count())) <= 0 || read(pret[0], &octet, 1) != 1) {
       return "the child never got to its wait";
     }
     const EtatProcessus etat = attendreSommeil(enfant, limite, [this] {
@@ -162,11 +165,11 @@ class EnfantEnAttente {
     return "the child never slept in its wait";
   }
 
-  // The child's report; nullopt when none has come within 5 s.
+  // The child's report; nullopt when none has come within the guard.
   std::optional<FinAttente> fin() {
     struct pollfd attente = {rapport[0], POLLIN, 0};
     FinAttente lue;
-    if (poll(&attente, 1, 5000) <= 0 ||
+    if (poll(&attente, 1, static_cast<int>(garde.count())) <= 0 ||
         read(rapport[0], &lue, sizeof lue) != static_cast<ssize_t>(sizeof lue)) {
       return std::nullopt;
     }
@@ -341,7 +344,7 @@ TEST(ConsoleSurTerminal, EffacerVideLEcranEtRameneLeCurseur) {
     console.effacer();
   }
   std::string lu;
-  const auto limite = std::chrono::steady_clock::now() + 5s;
+  const auto limite = std::chrono::steady_clock::now() + garde;
   while (lu.size() < 7 && std::chrono::steady_clock::now() < limite) {
     struct pollfd attente = {maitre, POLLIN, 0};
     if (poll(&attente, 1, 100) > 0) {
