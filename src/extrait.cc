@@ -1,7 +1,6 @@
 #include "extrait.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "conversion.h"
 
@@ -36,18 +35,11 @@ void ajouterOctet(std::string& texte, unsigned char c, std::size_t colonnes) {
 
 void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& ligne) {
   const std::string_view octets = ligne.octets;
-  // The columns where each byte begins, and past the last.
-  std::vector<std::size_t> debuts(octets.size() + 1, 0);
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    debuts[i + 1] = debuts[i] + largeur(static_cast<unsigned char>(octets[i]), debuts[i]);
-  }
-  const std::size_t total = debuts.back();
-
+  const auto octet = [&octets](std::size_t i) { return static_cast<unsigned char>(octets[i]); };
   // The word begins at its column, after white space or at the line's start.
   const std::size_t premier = ligne.colonne - 1;
-  const bool mot = ligne.colonne != 0 && premier < octets.size() &&
-                   !estBlanc(static_cast<unsigned char>(octets[premier])) &&
-                   (premier == 0 || estBlanc(static_cast<unsigned char>(octets[premier - 1])));
+  const bool mot = ligne.colonne != 0 && premier < octets.size() && !estBlanc(octet(premier)) &&
+                   (premier == 0 || estBlanc(octet(premier - 1)));
   // Without a word to point at, a line of white space alone shows nothing.
   if (!mot && !ligne.coupeeAvant && !ligne.coupeeApres &&
       std::all_of(octets.begin(), octets.end(),
@@ -56,29 +48,66 @@ void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& li
   }
   std::size_t dernier = premier;
   if (mot) {
-    while (dernier < octets.size() && !estBlanc(static_cast<unsigned char>(octets[dernier]))) {
+    while (dernier < octets.size() && !estBlanc(octet(dernier))) {
       ++dernier;
     }
+  }
+
+  // The columns of the line, and where the word begins and ends in them.
+  std::size_t total = 0;
+  std::size_t debutMot = 0;
+  std::size_t finMot = 0;
+  bool unParOctet = true;
+  for (std::size_t i = 0; i < octets.size(); ++i) {
+    if (i == premier) {
+      debutMot = total;
+    }
+    if (i == dernier) {
+      finMot = total;
+    }
+    const std::size_t colonnes = largeur(octet(i), total);
+    unParOctet = unParOctet && colonnes == 1;
+    total += colonnes;
+  }
+  if (dernier == octets.size()) {
+    finMot = total;
   }
 
   // The columns shown: all of them when they fit, otherwise the start of the
   // line when the word ends within it, otherwise some context before the
   // word and as much of it and of what follows as fits.
   std::size_t gauche = 0;
-  if (mot && debuts[dernier] > largeurExtrait) {
-    const std::size_t avantMot =
-        debuts[premier] > contexteAvant ? debuts[premier] - contexteAvant : 0;
+  if (mot && finMot > largeurExtrait) {
+    const std::size_t avantMot = debutMot > contexteAvant ? debutMot - contexteAvant : 0;
     gauche = std::min(avantMot, total - largeurExtrait);
   }
   const std::size_t droite = std::min(total, gauche + largeurExtrait);
-  // Whole bytes only: a byte cut by either edge is left out.
+  // The bytes shown, [de, a), from column colonneDe to colonneA: whole
+  // bytes only, a byte cut by either edge is left out.
   std::size_t de = 0;
-  while (de < octets.size() && debuts[de] < gauche) {
-    ++de;
-  }
-  std::size_t a = de;
-  while (a < octets.size() && debuts[a + 1] <= droite) {
-    ++a;
+  std::size_t a = octets.size();
+  std::size_t colonneDe = 0;
+  std::size_t colonneA = total;
+  if (gauche > 0 || droite < total) {
+    de = octets.size();
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+      const std::size_t colonnes = largeur(octet(i), position);
+      if (de == octets.size() && position >= gauche) {
+        de = i;
+        colonneDe = position;
+      }
+      if (position + colonnes > droite) {
+        a = i;
+        break;
+      }
+      position += colonnes;
+    }
+    if (de > a) {
+      de = a;
+      colonneDe = position;
+    }
+    colonneA = position;
   }
 
   const std::string numeroTexte = std::to_string(numero);
@@ -90,10 +119,17 @@ void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& li
   if (coupeGauche) {
     texte += coupure;
   }
-  // Tabs take the columns they took in the whole line, so that every byte
-  // stands where it stood.
-  for (std::size_t i = de; i < a; ++i) {
-    ajouterOctet(texte, static_cast<unsigned char>(octets[i]), debuts[i + 1] - debuts[i]);
+  if (unParOctet) {
+    texte.append(octets.substr(de, a - de));
+  } else {
+    // Tabs take the columns they took in the whole line, so that every
+    // byte stands where it stood.
+    std::size_t position = colonneDe;
+    for (std::size_t i = de; i < a; ++i) {
+      const std::size_t colonnes = largeur(octet(i), position);
+      ajouterOctet(texte, octet(i), colonnes);
+      position += colonnes;
+    }
   }
   if (a < octets.size() || ligne.coupeeApres) {
     texte += coupure;
@@ -104,11 +140,10 @@ void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& li
   }
   texte.append(marge, ' ');
   texte += " | ";
-  texte.append((coupeGauche ? coupure.size() : 0) + debuts[premier] - debuts[de], ' ');
+  texte.append((coupeGauche ? coupure.size() : 0) + debutMot - colonneDe, ' ');
   texte += '^';
-  const std::size_t fin = std::min(dernier, a);
-  const std::size_t longueur = fin > premier ? debuts[fin] - debuts[premier] : 1;
-  texte.append(longueur - 1, '~');
+  const std::size_t longueur = std::min(finMot, colonneA) - debutMot;
+  texte.append(longueur > 1 ? longueur - 1 : 0, '~');
   texte += '\n';
 }
 
