@@ -42,8 +42,11 @@ bool Relecture::remplir() {
   if (fini) {
     return false;
   }
-  if (!tampon) {
-    tampon = std::make_unique<char[]>(taille);
+  // The buffer grows from a page to its full size as it fills, so that a
+  // small source costs a small one.
+  if (!tampon || (remplis == utilise && utilise < taille)) {
+    utilise = tampon ? std::min(taille, 2 * utilise) : std::min<std::size_t>(taille, 1 << 12);
+    tampon.reset(new char[utilise]);
   }
   // A note only past the last one: going back and forth adds none.
   if (reperes.empty() || reperes.back().ligne < ligne ||
@@ -51,7 +54,7 @@ bool Relecture::remplir() {
     reperes.push_back({source.marque(), ligne, colonne});
   }
   int erreur = 0;
-  remplis = source.lire(tampon.get(), taille, erreur);
+  remplis = source.lire(tampon.get(), utilise, erreur);
   position = 0;
   debutLigne = 0;
   debutDansTampon = colonne == 1;

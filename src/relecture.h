@@ -60,6 +60,7 @@ class Relecture {
   SourceRelisible source;
   std::size_t taille;
   std::unique_ptr<char[]> tampon;
+  std::size_t utilise = 0;
   std::size_t position = 0;
   std::size_t remplis = 0;
   // The line and column of the byte at `position`.
