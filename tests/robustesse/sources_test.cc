@@ -232,6 +232,27 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
   EXPECT_TRUE(memeTexte(lancement.erreur, sourceErreurs + erreurs));
 }
 
+// Far into a line, a directive's word keeps its column and its caret, with
+// the line's last 120 columns; an instruction's column is kept in 16 bits, and from 65535 on the
+// excerpt shows the line without pointing at a word.
+TEST(SourceEnorme, ExtraitsLoinDansUneLigne) {
+  const std::string blancs(70000, ' ');
+  const std::string source =
+      "DIRECTIVES\nX VAR" + blancs + "99999\nMAIN ORG 0\nPROG\n" + blancs + "LAD X\nSTOP 0\n";
+  const Execution execution = executer(Dossier{source, false});
+
+  ASSERT_FALSE(execution.delaiDepasse);
+  EXPECT_EQ(execution.statut, 0);
+  EXPECT_EQ(execution.erreur,
+            "simulateur: New.asm:2: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
+            "machine reads it as -31073\n    2 | ..." +
+                std::string(115, ' ') + "99999\n      |    " + std::string(115, ' ') +
+                "^~~~~\n"
+                "simulateur: New.asm:5: warning: LAD is not an instruction; this step does "
+                "nothing\n    5 | " +
+                std::string(120, ' ') + "...\n");
+}
+
 struct CasOctets {
   const char* nom;
   std::string source;
