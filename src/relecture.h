@@ -4,8 +4,9 @@
 //
 // A cursor goes forward through the source, so that diagnostics in the order
 // of their lines cost one reading of it in all; at each fill of its buffer
-// it notes where that fill began (its mark, line and column), a note per
-// 64 KiB, and goes back to a line through the last note before it.
+// (64 KiB, after a few smaller first fills) it notes where that fill began:
+// its mark, line and column. It goes back to a line from the last note
+// before it.
 #ifndef SIMULATEUR_RELECTURE_H
 #define SIMULATEUR_RELECTURE_H
 
