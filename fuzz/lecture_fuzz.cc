@@ -2,7 +2,8 @@
 // listing and the unattended run, with both output streams going through
 // the program's own output buffer or straight to a writer that drops every
 // byte. Small buffers, for the output and for the reader, take every way
-// through their refills.
+// through their refills. The diagnostics' excerpts read the same bytes
+// again, through a buffer of a few bytes for some inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "lecture.h"
+#include "relecture.h"
 #include "signalement.h"
 #include "tampon_sortie.h"
 
@@ -53,9 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   // A third of the inputs are read through a reader's buffer of a few bytes,
   // so that words straddle its refills everywhere.
   Lecture lecteur(taille % 3 == 0 ? 1 + (taille / 3) % 13 : LecteurMots::TAILLE_TAMPON);
+  const std::string texte(reinterpret_cast<const char*>(donnees), taille);
+  Relecture relecture(sourceRelisibleTexte(texte),
+                      taille % 5 == 0 ? 1 + (taille / 5) % 7 : std::size_t{1} << 16);
+  Relecture* const ancienneRelecture = relireSource(&relecture);
   const int statut =
-      lecteur.lireSource(sourceTexte(std::string(reinterpret_cast<const char*>(donnees), taille)),
-                         TableDirectives(), std::vector<Instruction>());
+      lecteur.lireSource(sourceTexte(texte), TableDirectives(), std::vector<Instruction>());
+  relireSource(ancienneRelecture);
 
   const bool sortieIntacte = sortie.vider() && sortie.erreur() == 0;
   detournerSortie(ancienneSortie);

@@ -60,7 +60,9 @@ struct LignesDirective {
 // Where an instruction-table entry's words stand, kept in a table parallel
 // to the instruction table. As the table has an entry per instruction, lines
 // are held in 32 bits and columns in 16: a line past 4294967295 is kept as
-// 4294967295, a column past 65535 as 65535.
+// 4294967295, and a column from 65535 on is kept as 65535, which gives a
+// place with no column (unknown), so that no excerpt points at a word that
+// is not there.
 struct LignesInstruction {
   // `ligne` as the table keeps it.
   static std::uint32_t compacter(std::size_t ligne) {
@@ -79,8 +81,8 @@ struct LignesInstruction {
             compacterColonne(argument.colonne), enTete};
   }
 
-  Place placeNom() const { return {nom, colonneNom}; }
-  Place placeArgument() const { return {argument, colonneArgument}; }
+  Place placeNom() const { return {nom, colonneConnue(colonneNom)}; }
+  Place placeArgument() const { return {argument, colonneConnue(colonneArgument)}; }
 
   // The line of the mnemonic, or of the header word.
   std::uint32_t nom = 0;
@@ -91,6 +93,11 @@ struct LignesInstruction {
   std::uint16_t colonneArgument = 0;
   // The entry is the header that follows the ORG line.
   bool enTete = false;
+
+ private:
+  static std::size_t colonneConnue(std::uint16_t colonne) {
+    return colonne == 0xFFFFu ? 0 : colonne;
+  }
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "mnemoniques.h"
 #include "nom_voisin.h"
 #include "plateforme.h"
+#include "relecture.h"
+#include "relecture_decodee.h"
 #include "signalement.h"
 #include "tampon_sortie.h"
 
@@ -80,6 +83,44 @@ std::FILE* ouvrir(const std::string& nom) {
     }
   }
 }
+// The file's bytes read again from a position of their own, the file's left
+// where the word reader has it.
+SourceRelisible sourceRelisibleFichier(std::FILE* fichier) {
+  const auto position = std::make_shared<long>(0);
+  return SourceRelisible{[fichier, position](char* octets, std::size_t n, int& erreur) {
+                           const long ailleurs = std::ftell(fichier);
+                           if (ailleurs < 0 || std::fseek(fichier, *position, SEEK_SET) != 0) {
+                             erreur = errno != 0 ? errno : EIO;
+                             return std::size_t{0};
+                           }
+                           errno = 0;
+                           const std::size_t lus = std::fread(octets, 1, n, fichier);
+                           if (lus < n && std::ferror(fichier)) {
+                             erreur = errno != 0 ? errno : EIO;
+                           }
+                           std::clearerr(fichier);
+                           *position += static_cast<long>(lus);
+                           std::fseek(fichier, ailleurs, SEEK_SET);
+                           return lus;
+                         },
+                         [position] { return static_cast<std::uint64_t>(*position); },
+                         [position](std::uint64_t marque) {
+                           *position = static_cast<long>(marque);
+                           return true;
+                         }};
+}
+
+// Sets where the excerpts are read again for its lifetime.
+class ExtraitsDe {
+ public:
+  explicit ExtraitsDe(Relecture* relecture) : avant(relireSource(relecture)) {}
+  ~ExtraitsDe() { relireSource(avant); }
+  ExtraitsDe(const ExtraitsDe&) = delete;
+  ExtraitsDe& operator=(const ExtraitsDe&) = delete;
+
+ private:
+  Relecture* avant;
+};
 
 }  // namespace
 
@@ -100,9 +141,11 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
   // An entry takes at least four bytes of the source, so the table is made
   // large enough at once instead of being copied as it grows; the pages it
   // does not fill are never touched. Past a few million entries it grows.
+  bool relisible = false;
   if (std::fseek(fichier.get(), 0, SEEK_END) == 0) {
     const long taille = std::ftell(fichier.get());
     if (taille >= 0) {
+      relisible = true;
       instructions.reserve(static_cast<std::size_t>(
           std::min<unsigned long>(static_cast<unsigned long>(taille) / 4 + 2, 1ul << 22)));
     }
@@ -129,6 +172,14 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
       return lus;
     }
   };
+  // The excerpts under the diagnostics read their lines again from the same
+  // file, through the same decoding as the words, where it can seek; a
+  // pipe's bytes are gone once read.
+  std::optional<Relecture> relecture;
+  if (relisible) {
+    relecture.emplace(relectureDecodee(sourceRelisibleFichier(fichier.get())));
+  }
+  const ExtraitsDe extraits(relecture ? &*relecture : nullptr);
   return lireSource(source, std::move(constructeur), std::move(instructions));
 }
 

@@ -16,6 +16,9 @@ bool diagnosticsSepares = false;
 // What a test put in the place of standard error.
 Ecrivain erreurDetournee;
 
+// Where the excerpts' lines are read again.
+Relecture* relectureSource = nullptr;
+
 // Diagnostics held back while nobody reads them beside standard output:
 // whole lines, written together when there are enough of them.
 std::string diagnosticsEnAttente;
@@ -30,11 +33,17 @@ void ecrireErreur(std::string_view octets) {
   }
 }
 
-// Appends the whole line of `diagnostic` on standard error to `texte`.
+// Appends the whole line of `diagnostic` on standard error to `texte`, and
+// the excerpt of the source line it names.
 void ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
   texte += nomProgramme;
   ajouterLigne(texte, diagnostic);
   texte += '\n';
+  LigneRelue ligne;
+  if (relectureSource != nullptr && definitionMessage(diagnostic.message).surSource &&
+      relectureSource->relire(diagnostic.place.ligne, diagnostic.place.colonne, ligne)) {
+    ajouterExtrait(texte, diagnostic.place.ligne, ligne);
+  }
 }
 
 }  // namespace
@@ -44,8 +53,9 @@ void signaler(const Diagnostic& diagnostic) {
     return;
   }
   if (diagnosticsSepares) {
-    // Only whole lines are written, so that the lines of other programs
-    // writing to the same file never cut into one.
+    // Only whole diagnostics, each with its excerpt, are written, so that
+    // the lines of other programs writing to the same file never cut into
+    // one.
     const std::size_t avant = diagnosticsEnAttente.size();
     ajouterLigneEntiere(diagnosticsEnAttente, diagnostic);
     if (diagnosticsEnAttente.size() > attenteMax && avant > 0) {
@@ -58,8 +68,8 @@ void signaler(const Diagnostic& diagnostic) {
     return;
   }
   sortieStandard().vider();
-  // One write for the whole line, so that lines from elsewhere never cut
-  // into it.
+  // One write for the line and its excerpt, so that lines from elsewhere
+  // never cut into them.
   std::string ligne;
   ajouterLigneEntiere(ligne, diagnostic);
   ecrireErreur(ligne);
@@ -82,6 +92,10 @@ void viderDiagnostics() {
 void viderSorties() {
   sortieStandard().vider();
   viderDiagnostics();
+}
+
+Relecture* relireSource(Relecture* relecture) {
+  return std::exchange(relectureSource, relecture);
 }
 
 Ecrivain detournerErreur(Ecrivain ecrivain) {

@@ -1,4 +1,7 @@
 // Diagnostics written to standard error, in the order of standard output.
+// A diagnostic about a line of the source is followed by the excerpt of that
+// line (see extrait.h), read again from the source when it can be; the two
+// are one block, written together.
 //
 // A diagnostic flushes standard output first, so that the two streams stay
 // in order where they are seen together. Where nobody sees both (standard
@@ -12,6 +15,7 @@
 #define SIMULATEUR_SIGNALEMENT_H
 
 #include "diagnostic.h"
+#include "relecture.h"
 #include "tampon_sortie.h"
 
 // Writes "simulateur: " and the line of `diagnostic` on standard error. A
@@ -30,6 +34,10 @@ void viderDiagnostics();
 // Flushes standard output and the diagnostics held back: before a wait that
 // may block, and at the end.
 void viderSorties();
+
+// Takes the excerpts from `relecture`, or makes none when null; gives the
+// one it replaces. The reader of the source sets it for the run.
+Relecture* relireSource(Relecture* relecture);
 
 // Sends standard error to `ecrivain`, or back to descriptor 2 when empty;
 // gives the writer it replaces.

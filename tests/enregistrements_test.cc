@@ -30,11 +30,12 @@ TEST(LignesInstruction, UneLigneAuDelaDeTrenteDeuxBitsResteLaDerniere) {
   }
 }
 
-TEST(LignesInstruction, UneColonneAuDelaDeSeizeBitsResteLaDerniere) {
+// A column the 16 bits cannot tell from a later one is no longer known.
+TEST(LignesInstruction, UneColonneAuDelaDeSeizeBitsNEstPlusConnue) {
   const struct {
     std::size_t colonne;
-    std::uint16_t gardee;
-  } cas[] = {{0, 0}, {1, 1}, {65534, 65534}, {65535, 65535}, {65536, 65535}, {1u << 20, 65535}};
+    std::size_t gardee;
+  } cas[] = {{0, 0}, {1, 1}, {65534, 65534}, {65535, 0}, {65536, 0}, {1u << 20, 0}};
   for (const auto& c : cas) {
     const LignesInstruction lignes = LignesInstruction::depuis({3, c.colonne}, {4, 2}, false);
     EXPECT_EQ(lignes.placeNom(), (Place{3, c.gardee})) << c.colonne;

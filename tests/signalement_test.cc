@@ -136,4 +136,74 @@ TEST(Signaler, MemoireEpuiseeApresToutCeQuiEtaitEcrit) {
                 "simulateur: error: out of memory\n"}));
 }
 
+// The excerpts come from the source read again while one is set.
+class Extraits {
+ public:
+  explicit Extraits(const std::string& source)
+      : relecture(sourceRelisibleTexte(source)), avant(relireSource(&relecture)) {}
+  ~Extraits() { relireSource(avant); }
+  Extraits(const Extraits&) = delete;
+  Extraits& operator=(const Extraits&) = delete;
+
+ private:
+  Relecture relecture;
+  Relecture* avant;
+};
+
+// The excerpt goes with its diagnostic's line in the same write; a
+// diagnostic that names no line of the source has none.
+TEST(Signaler, LExtraitSuitSaLigneDansLaMemeEcriture) {
+  FausseDestination destination;
+  {
+    Detournement detournement(destination);
+    Extraits extraits("PROG\n  LAD X\nSTOP 0\n");
+    signaler(diagnostic(Message::MNEMONIQUE_INCONNU, {2, 3}, {"LAD"}));
+    signaler(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Input/output error"}));
+    signaler(diagnostic(Message::ARGUMENTS_IGNORES, {}, {"a.asm"}));
+    signaler(diagnostic(Message::SOURCE_VIDE, {3, 0}));
+  }
+  EXPECT_EQ(destination.ecritures,
+            (std::vector<std::string>{
+                "simulateur: New.asm:2: warning: LAD is not an instruction; this step does "
+                "nothing\n    2 |   LAD X\n      |   ^~~\n",
+                "simulateur: New.asm: error: Input/output error\n",
+                "simulateur: warning: a.asm: arguments are ignored; the program reads New.asm in "
+                "the current folder\n",
+                "simulateur: New.asm:3: error: the source holds no word\n    3 | STOP 0\n"}));
+}
+
+// Held back, the diagnostics are written in blocks that never part a line
+// from its excerpt.
+TEST(Signaler, LesBlocsNeSeparentPasUneLigneDeSonExtrait) {
+  std::string source;
+  for (int i = 0; i < 400; ++i) {
+    source +=
+        "NOP" + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i), 'x') + "\n";
+  }
+  FausseDestination destination;
+  {
+    Detournement detournement(destination);
+    Extraits extraits(source);
+    diagnosticsAPart(true);
+    for (std::size_t k = 0; k < 400; ++k) {
+      signaler(inconnu(k + 1, "NOP" + std::to_string(k)));
+    }
+    viderSorties();
+  }
+  ASSERT_GT(destination.ecritures.size(), 1u);
+  std::size_t diagnostics = 0;
+  for (const std::string& e : destination.ecritures) {
+    EXPECT_EQ(e.rfind("simulateur: ", 0), 0u) << "a block that starts inside an excerpt";
+    EXPECT_EQ(e.substr(e.size() - 4), "~~~\n") << "a block that ends before an excerpt's caret";
+    for (std::size_t i = e.find("simulateur: "); i != std::string::npos;
+         i = e.find("simulateur: ", i + 1)) {
+      ++diagnostics;
+    }
+  }
+  EXPECT_EQ(diagnostics, 400u);
+  EXPECT_NE(destination.tout().find("simulateur: New.asm:400: warning: NOP399 is not an "
+                                    "instruction; this step does nothing\n  400 | NOP399 "),
+            std::string::npos);
+}
+
 }  // namespace

@@ -81,17 +81,17 @@ Programme programmeComplet(std::size_t longueurQ = 1) {
     // Each warning flushes standard output: rare enough that the buffer
     // still fills many times between them.
     if (repetition == 60) {
-      programme.lignes.push_back({"STA Z", 9});
-      programme.lignes.push_back({"NOP 3", 1});
+      programme.lignes.push_back({"STA Z", 11});
+      programme.lignes.push_back({"NOP 3", 3});
     }
     if (repetition == 120) {
       programme.lignes.push_back({"LDA " + symboleLong, 3});
       programme.lignes.push_back({"DUMP " + symboleLong, 4});
-      programme.lignes.push_back({"SET #-40000", 5});
+      programme.lignes.push_back({"SET #-40000", 7});
     }
     if (repetition == 200) {
-      programme.lignes.push_back({"STA W", 9});
-      programme.lignes.push_back({"JMP 1", 1});
+      programme.lignes.push_back({"STA W", 11});
+      programme.lignes.push_back({"JMP 1", 3});
     }
   }
   programme.lignes.push_back({"STOP 0", 1});
@@ -461,7 +461,11 @@ TEST_F(Cadence, UnAvertissementArriveApresLesLignesDeSonEtape) {
   EXPECT_NE(transcription.substr(avertissement, finAvertissement - avertissement)
                 .find(": warning: STA Z: address 5000 is outside memory"),
             std::string::npos);
-  EXPECT_TRUE(commencePar(transcription, finAvertissement + 1, "\n\nphase FETCH\n"));
+  // The excerpt of its line comes with it, before the next step.
+  const std::string caret = "      |     ^\n";
+  const std::size_t finExtrait = transcription.find('\n', finAvertissement + 1) + 1;
+  EXPECT_TRUE(commencePar(transcription, finExtrait - 9, " | STA Z\n" + caret));
+  EXPECT_TRUE(commencePar(transcription, finExtrait + caret.size(), "\n\nphase FETCH\n"));
 }
 
 TEST_F(Cadence, ChaqueAttentePrendUnOctetEtLaFinNAttendPasLaFinDeLEntree) {

@@ -65,9 +65,13 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
   const std::string debutCite =
       "\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x0e\\x0f\\x10\\x11\\x12\\x13\\x14\\x15"
       "\\x16\\x17\\x18\\x19\\x1a\\x1b\\x1c\\x1d\\x1e\\x1f!\"#$%&'()*+,-...";
+  // The excerpt shows the line's first 120 columns, each byte of the word
+  // as its escape, and marks the cut.
+  const std::string debutMontre = debutCite.substr(0, debutCite.find('(')) + "...";
   EXPECT_EQ(lancement.erreur, avisNul + std::string("simulateur: New.asm:4: warning: DUMP ") +
                                   debutCite + ": no directive defines " + debutCite +
-                                  ", so D0 is unchanged\n");
+                                  ", so D0 is unchanged\n    4 | DUMP " + debutMontre +
+                                  "\n      |      ^" + std::string(114, '~') + "\n");
   EXPECT_TRUE(memeTexte(lancement.sortie,
                         {"DIRECTIVES\n\n\n\n\tPROG\t \n\tDUMP\t", motGeant(), "\n", phaseFetch(1),
                          "Lecture Memoire\nMBR <- DUMP ", motGeant(), "\nIR <-  DUMP ", motGeant(),
@@ -127,7 +131,8 @@ TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
     if (ligne == "NOP 0") {
       // The program's lines start on line 5.
       erreurs += "simulateur: New.asm:" + std::to_string(i + 5) +
-                 ": warning: NOP is not an instruction; this step does nothing\n";
+                 ": warning: NOP is not an instruction; this step does nothing\n" +
+                 extraitAttendu(i + 5, ligne, 1, 3);
     }
     listing +=
         "\t" + ligne.substr(0, ligne.find(' ')) + "\t" + ligne.substr(ligne.find(' ') + 1) + "\n";
@@ -170,14 +175,18 @@ std::string horsSeizeBits(long ligne, const std::string& symbole, long n) {
     return "";
   }
   const std::string texte = std::to_string(n);
-  return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: " + symbole + " VAR " +
-         texte + ": " + texte + " does not fit in 16 bits; the machine reads it as " +
-         std::to_string(seizeBits(n)) + "\n";
+  const std::string debut = symbole + " VAR ";
+  return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: " + debut + texte + ": " +
+         texte + " does not fit in 16 bits; the machine reads it as " +
+         std::to_string(seizeBits(n)) + "\n" +
+         extraitAttendu(ligne, debut + texte, debut.size() + 1, texte.size());
 }
 
 std::string horsMemoire(long ligne, const std::string& symbole, long adresse) {
   return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: STA " + symbole +
-         ": address " + std::to_string(adresse) + " is outside memory (0 to 999); nothing stored\n";
+         ": address " + std::to_string(adresse) +
+         " is outside memory (0 to 999); nothing stored\n" +
+         extraitAttendu(ligne, "STA " + symbole, 5, symbole.size());
 }
 
 TEST(SourceEnorme, CentMilleDirectivesDeSymbolesDistincts) {
@@ -262,8 +271,30 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
   EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
   // Numbers from 32768 on do not fit in 16 bits; only 0 to 999 and 65536 to
   // 66535 fall inside memory.
-  EXPECT_EQ(lignes(lancement.erreur), static_cast<std::size_t>(nombre - 32768 + nombre - 2000));
+  // Each with its excerpt's two lines.
+  EXPECT_EQ(lignes(lancement.erreur), 3 * static_cast<std::size_t>(nombre - 32768 + nombre - 2000));
   EXPECT_TRUE(memeTexte(lancement.erreur, sourceErreurs + erreurs));
+}
+
+// Far into a line, a directive's word keeps its column and its caret, with
+// the line's last 120 columns; an instruction's column is kept in 16 bits, and from 65535 on the
+// excerpt shows the line without pointing at a word.
+TEST(SourceEnorme, ExtraitsLoinDansUneLigne) {
+  const std::string blancs(70000, ' ');
+  const std::string source =
+      "DIRECTIVES\nX VAR" + blancs + "99999\nMAIN ORG 0\nPROG\n" + blancs + "LAD X\nSTOP 0\n";
+  const Execution execution = executer(Dossier{source, false, {}});
+
+  ASSERT_FALSE(execution.delaiDepasse);
+  EXPECT_EQ(execution.statut, 0);
+  EXPECT_EQ(execution.erreur,
+            "simulateur: New.asm:2: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
+            "machine reads it as -31073\n    2 | ..." +
+                std::string(115, ' ') + "99999\n      |    " + std::string(115, ' ') +
+                "^~~~~\n"
+                "simulateur: New.asm:5: warning: LAD is not an instruction, so this step does "
+                "nothing; did you mean LDA?\n    5 | " +
+                std::string(120, ' ') + "...\n");
 }
 
 struct CasOctets {
@@ -298,10 +329,15 @@ INSTANTIATE_TEST_SUITE_P(
                 phaseFetch(0) + phaseFetch(1) + lectureMemoire("SET", octets("#{c3}{a9}")) +
                 "D0 <-0\n" + phaseFetch(2) + finStop,
             std::string(avisNul) +
-                "simulateur: New.asm:2: warning: M\\x00\\xfe is not an instruction; this step "
-                "does nothing\n"
+                "simulateur: New.asm:2: warning: M\\x00\\xfe is not an instruction; this step does "
+                "nothing\n"
+                "    2 | M\\x00\\xfe op\\x7f\\x00x\n"
+                "      | ^~~~~~~~~\n"
                 "simulateur: New.asm:3: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
-                "machine reads it as 0\n"},
+                "machine "
+                "reads it as 0\n"
+                "    3 | SET #\\xc3\\xa9\n"
+                "      |     ^~~~~~~~~\n"},
         // "S{00}" is a prefix of a symbol up to its NUL byte, and must not
         // match it.
         CasOctets{
@@ -315,13 +351,21 @@ INSTANTIATE_TEST_SUITE_P(
                 lectureMemoire("STA", octets("T{c0}")) +
                 octets("EXECUTE : STA T{c0}\n-------\nIR<operand> : -1\nMAR <- 1\nMBR <- D0\n") +
                 phaseFetch(7) + finStop,
-            std::string(avisNul) +
-                "simulateur: New.asm:2: warning: S\\x00\\xff V\\x80R 1\\xe9: 1\\xe9 has text after "
-                "its digits; the machine reads it as 1\n"
-                "simulateur: New.asm:6: warning: DUMP S\\x00: no directive defines S\\x00, so D0 "
-                "is unchanged; did you mean S\\x00\\xff, on line 2?\n"
-                "simulateur: New.asm:8: warning: STA T\\xc0: address -1 is outside memory (0 to "
-                "999); nothing stored\n"}),
+            std::string(avisNul) + "simulateur: New.asm:2: warning: S\\x00\\xff V\\x80R 1\\xe9: "
+                                   "1\\xe9 has text after its "
+                                   "digits; the machine reads it as 1\n"
+                                   "    2 | S\\x00\\xff V\\x80R 1\\xe9\n"
+                                   "      |                  ^~~~~\n"
+                                   "simulateur: New.asm:6: warning: DUMP S\\x00: no directive "
+                                   "defines S\\x00, so D0 is "
+                                   "unchanged; did you mean S\\x00\\xff, on line 2?\n"
+                                   "    6 | DUMP S\\x00\n"
+                                   "      |      ^~~~~\n"
+                                   "simulateur: New.asm:8: warning: STA T\\xc0: address -1 is "
+                                   "outside memory (0 to 999); "
+                                   "nothing stored\n"
+                                   "    8 | STA T\\xc0\n"
+                                   "      |     ^~~~~\n"}),
     [](const testing::TestParamInfo<CasOctets>& info) { return std::string(info.param.nom); });
 
 struct CasBlanc {
@@ -382,8 +426,20 @@ std::string disposer(const std::string& entreMots, const std::string& entreLigne
   return source + autour;
 }
 
-// `texte` with the line number of every "New.asm:N:" taken out.
-std::string sansNumerosDeLigne(const std::string& texte) {
+// The diagnostics' own lines of `texte`, without their excerpts, and with
+// the line number of every "New.asm:N:" taken out.
+std::string sansNumerosDeLigne(const std::string& tout) {
+  const std::string debutDiagnostic = "simulateur: ";
+  std::string texte;
+  for (std::size_t debut = 0, fin; debut < tout.size(); debut = fin + 1) {
+    fin = tout.find('\n', debut);
+    if (fin == std::string::npos) {
+      fin = tout.size();
+    }
+    if (tout.compare(debut, debutDiagnostic.size(), debutDiagnostic) == 0) {
+      texte += tout.substr(debut, fin + 1 - debut);
+    }
+  }
   const std::string repere = "New.asm:";
   std::string resultat;
   std::size_t debut = 0;
@@ -416,7 +472,7 @@ TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
   ASSERT_EQ(reference.sortie.rfind("DIRECTIVES\n\nX\tVAR\t10\nY\tVAR\t1000\n\n\n", 0), 0u);
   ASSERT_NE(reference.sortie.find("MBR -> 1000\n" + phaseFetch(107) + phaseFetch(108) + finStop),
             std::string::npos);
-  ASSERT_NE(reference.erreur, "");
+  ASSERT_NE(reference.erreur.find("   12 | CMP X\n      | ^~~\n"), std::string::npos);
 
   const CasSeparateurs& cas = GetParam();
   const Execution execution =
@@ -424,7 +480,8 @@ TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
 
   EXPECT_EQ(execution.statut, reference.statut);
   EXPECT_EQ(execution.sortie, reference.sortie);
-  // The warnings name the lines, which only line feeds make.
+  // The warnings name the lines, which only line feeds make, and show them
+  // as they are laid out.
   EXPECT_EQ(sansNumerosDeLigne(execution.erreur), sansNumerosDeLigne(reference.erreur));
 }
 

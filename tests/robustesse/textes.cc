@@ -104,3 +104,13 @@ std::string lectureMemoire(std::string_view mnemonique, std::string_view operand
 }
 
 const char finStop[] = "STOP => FINISHED !!!\n";
+
+std::string extraitAttendu(long ligne, std::string_view texte, std::size_t colonne,
+                           std::size_t longueur) {
+  std::string numero = std::to_string(ligne);
+  if (numero.size() < 5) {
+    numero.insert(0, 5 - numero.size(), ' ');
+  }
+  return numero + " | " + std::string(texte) + "\n" + std::string(numero.size(), ' ') + " | " +
+         std::string(colonne - 1, ' ') + "^" + std::string(longueur - 1, '~') + "\n";
+}

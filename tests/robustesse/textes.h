@@ -37,4 +37,10 @@ std::string lectureMemoire(std::string_view mnemonique, std::string_view operand
 
 extern const char finStop[];
 
+// The excerpt under a diagnostic about line `ligne`, whose text, printable
+// ASCII alone, is `texte`: the caret under the `longueur` bytes from column
+// `colonne` (from 1).
+std::string extraitAttendu(long ligne, std::string_view texte, std::size_t colonne,
+                           std::size_t longueur);
+
 #endif
