@@ -1,0 +1,16 @@
+#include "invite.h"
+
+std::size_t rangeesTexte(std::size_t longueur, std::size_t largeur) {
+  if (largeur == 0 || longueur <= largeur) {
+    return 1;
+  }
+  return (longueur + largeur - 1) / largeur;
+}
+
+std::string effacementInvite(std::size_t largeur) {
+  const std::size_t rangees = rangeesTexte(longueurInvite, largeur);
+  if (rangees == 1) {
+    return effacementLigne;
+  }
+  return "\r\033[" + std::to_string(rangees - 1) + "A\033[J";
+}
