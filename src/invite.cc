@@ -14,3 +14,12 @@ std::string effacementInvite(std::size_t largeur) {
   }
   return "\r\033[" + std::to_string(rangees - 1) + "A\033[J";
 }
+
+Case debutTexte(Case fin, std::size_t longueur, std::size_t largeur) {
+  if (largeur == 0) {
+    return {fin.colonne > longueur ? fin.colonne - longueur : 0, fin.rangee};
+  }
+  const std::size_t cellule = fin.rangee * largeur + fin.colonne;
+  const std::size_t debut = cellule > longueur ? cellule - longueur : 0;
+  return {debut % largeur, debut / largeur};
+}

@@ -29,4 +29,17 @@ std::size_t rangeesTexte(std::size_t longueur, std::size_t largeur);
 // the last row that it wrote to when the text ends in its last column.
 std::string effacementInvite(std::size_t largeur);
 
+// A place on a screen, from its top left corner.
+struct Case {
+  std::size_t colonne = 0;
+  std::size_t rangee = 0;
+};
+
+// Where `longueur` cells written one after another began, on a screen
+// `largeur` columns wide that moves the cursor to the next row as soon as a
+// row is full, as a console window does, when the cursor is at `fin` after
+// them; never before the screen's first cell. A width that is unknown (0)
+// takes the text as written on the cursor's row.
+Case debutTexte(Case fin, std::size_t longueur, std::size_t largeur);
+
 #endif

@@ -1,5 +1,6 @@
 #include "invite.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,5 +137,40 @@ TEST(RangeesTexte, ArrondiesAuDessusEtJamaisMoinsDUne) {
   EXPECT_EQ(rangeesTexte(41, 20), 3u);
   EXPECT_EQ(rangeesTexte(31, 1), 31u);
 }
+
+struct CasDebut {
+  const char* nom;
+  std::size_t largeur;
+  Case fin;
+  Case debut;
+};
+
+void PrintTo(const CasDebut& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class DebutTexte : public testing::TestWithParam<CasDebut> {};
+
+TEST_P(DebutTexte, DOuPartLInvite) {
+  const CasDebut& cas = GetParam();
+  const Case debut = debutTexte(cas.fin, longueurInvite, cas.largeur);
+  EXPECT_EQ(debut.colonne, cas.debut.colonne);
+  EXPECT_EQ(debut.rangee, cas.debut.rangee);
+}
+
+// The prompt written from the start of row 5, or from column 3 of row 5;
+// 31 cells.
+INSTANTIATE_TEST_SUITE_P(
+    Largeurs, DebutTexte,
+    testing::Values(CasDebut{"largeur1", 1, {0, 36}, {0, 5}},
+                    CasDebut{"largeur20", 20, {11, 6}, {0, 5}},
+                    CasDebut{"largeur20ApresTroisColonnes", 20, {14, 6}, {3, 5}},
+                    CasDebut{"largeurMoinsUn", longueurInvite - 1, {1, 6}, {0, 5}},
+                    CasDebut{"largeurDeLInvite", longueurInvite, {0, 6}, {0, 5}},
+                    CasDebut{"largeurPlusUn", longueurInvite + 1, {31, 5}, {0, 5}},
+                    CasDebut{"largeurPlusUnApresUneColonne", longueurInvite + 1, {0, 6}, {1, 5}},
+                    CasDebut{"largeurInconnue", 0, {34, 5}, {3, 5}},
+                    CasDebut{"avantLEcran", 20, {5, 0}, {0, 0}},
+                    CasDebut{"largeurInconnueAvantLaRangee", 0, {5, 2}, {0, 2}}));
 
 }  // namespace
