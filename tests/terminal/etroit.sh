@@ -46,7 +46,7 @@ FIN
 echo 'set -g history-limit 100000' > "$travail/tmux.conf"
 tmux -L "$socle" -f "$travail/tmux.conf" new-session -d -s fenetre -x "$largeur" -y 50 "bash $travail/fenetre.sh"
 
-for essai in $(seq 200); do
+for _ in $(seq 200); do
   case "$(ecran)" in *Pressanykeytocontinue...) break ;; esac
   sleep 0.1
 done
@@ -54,7 +54,7 @@ case "$(ecran)" in *Pressanykeytocontinue...) ;; *) echec "no prompt came" ;; es
 
 # More keys than the run has steps: those left over stay unread.
 tmux -L "$socle" send-keys -t fenetre a b c d e f g h
-for essai in $(seq 200); do
+for _ in $(seq 200); do
   [ -s "$travail/statut" ] && break
   sleep 0.1
 done
