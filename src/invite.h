@@ -4,6 +4,7 @@
 #define SIMULATEUR_INVITE_H
 
 #include <cstddef>
+#include <string>
 
 inline constexpr char invitePause[] = "Press any key to continue . . .";
 inline constexpr std::size_t longueurInvite = sizeof invitePause - 1;
@@ -15,5 +16,30 @@ inline constexpr std::size_t longueurEffacement = sizeof effacementLigne - 1;
 // Clears a terminal's screen and puts the cursor home.
 inline constexpr char effacementEcran[] = "\033[H\033[2J";
 inline constexpr std::size_t longueurEffacementEcran = sizeof effacementEcran - 1;
+
+// The rows that `longueur` columns of text take from the start of a row on
+// a screen `largeur` columns wide; 0 stands for a width that is unknown,
+// taken as one row. Never less than one row.
+std::size_t rangeesTexte(std::size_t longueur, std::size_t largeur);
+
+// What erases the prompt, shown from the start of a row, with the cursor
+// still where the prompt left it: effacementLigne when it fits on one row
+// or the width is unknown (0), else back to the start of the prompt's first
+// row and erase to the end of the screen. A terminal keeps its cursor on
+// the last row that it wrote to when the text ends in its last column.
+std::string effacementInvite(std::size_t largeur);
+
+// A place on a screen, from its top left corner.
+struct Case {
+  std::size_t colonne = 0;
+  std::size_t rangee = 0;
+};
+
+// Where `longueur` cells written one after another began, on a screen
+// `largeur` columns wide that moves the cursor to the next row as soon as a
+// row is full, as a console window does, when the cursor is at `fin` after
+// them; never before the screen's first cell. A width that is unknown (0)
+// takes the text as written on the cursor's row.
+Case debutTexte(Case fin, std::size_t longueur, std::size_t largeur);
 
 #endif

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -40,6 +41,10 @@ int descripteurAttente = -1;
 int descripteurInvite = -1;
 struct termios modeOrigine;
 struct termios modeAttente;
+// What erases the prompt of the wait under way, made for the terminal's
+// width when the prompt was shown, so that a signal handler can write it.
+char effacement[32];
+std::size_t longueurEffacementAttente = 0;
 
 // Writes the prompt or its erasure on the terminal, as the program writes
 // its output; a terminal that takes nothing only misses the prompt.
@@ -72,8 +77,27 @@ void installer(int numero, void (*action)(int), int options) {
 void quitterAttente() {
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
-    ecrireInvite(descripteurInvite, effacementLigne, longueurEffacement);
+    ecrireInvite(descripteurInvite, effacement, longueurEffacementAttente);
   }
+}
+
+// The terminal's width in columns; 0 when it cannot be told.
+std::size_t largeurTerminal(int descripteur) {
+  struct winsize taille;
+  if (descripteur < 0 || ioctl(descripteur, TIOCGWINSZ, &taille) != 0) {
+    return 0;
+  }
+  return taille.ws_col;
+}
+
+// Prepares the erasure of a prompt about to be shown on `descripteur`.
+void preparerEffacement(int descripteur) {
+  std::string texte = effacementInvite(largeurTerminal(descripteur));
+  if (texte.size() > sizeof effacement) {
+    texte = effacementLigne;
+  }
+  std::memcpy(effacement, texte.data(), texte.size());
+  longueurEffacementAttente = texte.size();
 }
 
 // Takes the default action of `numero` here and now.
@@ -404,6 +428,7 @@ void Console::Etat::entrerAttente(const struct termios& mode) {
   modeAttente.c_cc[VTIME] = 0;
   descripteurAttente = entree;
   descripteurInvite = invite;
+  preparerEffacement(invite);
   attenteEnCours = 1;
   // The mode comes first: a key pressed as soon as the prompt shows must
   // not be echoed.
@@ -415,7 +440,7 @@ void Console::Etat::sortirAttente() {
   SansSuspension sansSuspension;
   tcsetattr(entree, TCSANOW, &modeOrigine);
   attenteEnCours = 0;
-  ecrireInvite(invite, effacementLigne, longueurEffacement);
+  ecrireInvite(invite, effacement, longueurEffacementAttente);
 }
 
 // Reads until the reserve starts with a whole key, waiting as long as it

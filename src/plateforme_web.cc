@@ -18,9 +18,11 @@
 // is seen.
 #include "plateforme.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include <emscripten.h>
 #include <unistd.h>
@@ -40,6 +42,11 @@ EM_JS(int, pageArretDemande, (), {
 
 EM_JS(int, pageSansTouches, (), {
   return Module.page.sansTouches ? 1 : 0;
+});
+
+// The terminal's width in columns.
+EM_JS(int, pageLargeurTerminal, (), {
+  return Module.page.largeurTerminal();
 });
 
 EM_JS(void, pageEcrireTerminal, (const char* texte), {
@@ -197,9 +204,11 @@ bool Console::pause(const VueMachine& vue) {
     return !plateforme::arretDemande();
   }
   montrerVue(vue);
+  const std::string effacement =
+      effacementInvite(static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
   pageEcrireTerminal(invitePause);
   const bool touche = pageAttendreTouche() != 0;
-  pageEcrireTerminal(effacementLigne);
+  pageEcrireTerminal(effacement.c_str());
   return touche && !plateforme::arretDemande();
 }
 

@@ -2,13 +2,19 @@
 // behaves the same in cmd, PowerShell and Windows Terminal, and in consoles
 // that understand no virtual-terminal sequence.
 //
-// A wait on a console reads key-down events from the console input and
-// compares them on the virtual-key code: an arrow or a function key is one
-// key, a modifier alone is none. The prompt goes to the console's own output,
-// never to a redirected standard output, and is blanked out through the
-// console API after the key. Ctrl-C, Ctrl-Break and the closing of the window
-// arrive as console control events, on a thread of their own: the handler
-// puts the console's input mode back, erases the prompt and wakes the wait.
+// A wait on a console reads key events from the console input and tells the
+// keys for a step by their virtual-key code and character: an arrow or a
+// function key is one key, a modifier alone is none. The prompt goes to the
+// console's own output, never to a redirected standard output, and is
+// blanked out through the console API after the key. Ctrl-C, Ctrl-Break and
+// the closing of the window arrive as console control events, on a thread of
+// their own: the handler puts the console's input mode back, erases the
+// prompt and wakes the wait.
+//
+// The console shows the program's bytes as UTF-8 for the run, and gets its
+// code page back as the process ends, whichever way. A console that was made
+// for the program alone, as a double click makes it, stays open after the
+// run until a key.
 #include "plateforme.h"
 
 #include <atomic>
@@ -20,6 +26,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "console_windows.h"
 #include "invite.h"
 
 namespace {
@@ -30,6 +37,18 @@ std::atomic<int> statutDemande{0};
 HANDLE evenementArret = nullptr;
 // The thread that runs the program, whose blocking reads a stop cancels.
 HANDLE filPrincipal = nullptr;
+// The console's output code page before the run; 0 when it was not changed.
+std::atomic<UINT> codePageOrigine{0};
+
+void remettreCodePage() {
+  const UINT origine = codePageOrigine.exchange(0);
+  if (origine != 0) {
+    SetConsoleOutputCP(origine);
+  }
+}
+
+// The line of the wait before the window closes.
+constexpr char inviteFermeture[] = "Press any key to close this window . . .";
 
 // The wait under way, shared with the control handler.
 struct Attente {
@@ -76,6 +95,7 @@ BOOL WINAPI surControle(DWORD evenement) {
     CancelSynchronousIo(filPrincipal);
   }
   if (fermeture) {
+    remettreCodePage();
     // The process ends when this handler returns: leave the program the
     // time the system grants to finish its run and flush its output.
     Sleep(INFINITE);
@@ -118,28 +138,82 @@ bool estConsole(HANDLE h) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
 }
 
-// A key press that counts as a key: a modifier or a lock key alone does not.
 bool estTouche(const INPUT_RECORD& enregistrement) {
-  if (enregistrement.EventType != KEY_EVENT || !enregistrement.Event.KeyEvent.bKeyDown) {
+  if (enregistrement.EventType != KEY_EVENT) {
     return false;
   }
-  switch (enregistrement.Event.KeyEvent.wVirtualKeyCode) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-    case VK_LMENU:
-    case VK_RMENU:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
+  const KEY_EVENT_RECORD& touche = enregistrement.Event.KeyEvent;
+  return estToucheEtape(touche.bKeyDown != 0, touche.wVirtualKeyCode, touche.uChar.UnicodeChar);
+}
+
+// Takes console events from `entree` until a key for a step; the events
+// after it stay for the next waits, so keys pressed ahead of time are steps
+// too. False when the input has ended, or a stop was asked.
+bool lireTouche(HANDLE entree) {
+  const HANDLE objets[2] = {entree, evenementArret};
+  const DWORD nombre = evenementArret != nullptr ? 2 : 1;
+  for (;;) {
+    const DWORD reveil = WaitForMultipleObjects(nombre, objets, FALSE, INFINITE);
+    if (plateforme::arretDemande() || reveil != WAIT_OBJECT_0) {
       return false;
-    default:
+    }
+    INPUT_RECORD enregistrement;
+    DWORD lus = 0;
+    if (!ReadConsoleInputW(entree, &enregistrement, 1, &lus)) {
+      return false;
+    }
+    if (lus == 1 && estTouche(enregistrement)) {
       return true;
+    }
   }
+}
+
+// No line editing and no echo; Ctrl-C stays a control event, and keys come
+// as key events, not as the sequences of a terminal.
+DWORD modeTouches(DWORD mode) {
+  return (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                     ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+         ENABLE_PROCESSED_INPUT;
+}
+
+unsigned long processusDeLaConsole() {
+  DWORD liste[4];
+  return GetConsoleProcessList(liste, 4);
+}
+
+// Run as the process ends: in a console made for the program alone, a key
+// before the window closes, the keys pressed ahead of time left out; then
+// the console's code page back.
+void terminerConsole() {
+  FinDeRun fin;
+  fin.processus = processusDeLaConsole();
+  const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
+  fin.entreeConsole = estConsole(entree);
+  fin.sortieConsole = estConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+  fin.erreurConsole = estConsole(GetStdHandle(STD_ERROR_HANDLE));
+  fin.arret = plateforme::arretDemande();
+  DWORD mode = 0;
+  if (attendreAvantFermeture(fin) && GetConsoleMode(entree, &mode)) {
+    const HANDLE ecran =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (ecran != INVALID_HANDLE_VALUE) {
+      CONSOLE_SCREEN_BUFFER_INFO info;
+      DWORD ecrits = 0;
+      if (GetConsoleScreenBufferInfo(ecran, &info) && info.dwCursorPosition.X != 0) {
+        WriteConsoleA(ecran, "\n", 1, &ecrits, nullptr);
+      }
+      SetConsoleMode(entree, modeTouches(mode));
+      FlushConsoleInputBuffer(entree);
+      WriteConsoleA(ecran, inviteFermeture, static_cast<DWORD>(sizeof inviteFermeture - 1), &ecrits,
+                    nullptr);
+      lireTouche(entree);
+      SetConsoleMode(entree, mode);
+      WriteConsoleA(ecran, "\n", 1, &ecrits, nullptr);
+      CloseHandle(ecran);
+    }
+  }
+  remettreCodePage();
 }
 
 }  // namespace
@@ -169,6 +243,11 @@ void preparer() {
   evenementArret = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &filPrincipal, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
+  const UINT codePage = GetConsoleOutputCP();
+  if (codePage != 0 && codePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+    codePageOrigine = codePage;
+  }
+  std::atexit(terminerConsole);
   // A parent may have started us with Ctrl-C ignored.
   SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(surControle, TRUE);
@@ -207,6 +286,7 @@ bool estTubeFerme(int erreur) {
 }
 
 void terminerTubeFerme() {
+  remettreCodePage();
   // No signal here: the status that a POSIX shell shows after SIGPIPE.
   std::_Exit(141);
 }
@@ -236,7 +316,6 @@ bool sortiesVuesEnsemble() {
 struct Console::Etat {
   bool pauseConsole();
   bool pauseFlux();
-  void lireTouche();
 
   HANDLE entree = INVALID_HANDLE_VALUE;
   // The console's screen, where the prompt goes; invalid without one.
@@ -334,51 +413,27 @@ bool Console::Etat::pauseConsole() {
     attente.invite = invite;
     attente.inviteAffichee = false;
     attente.enCours = true;
-    // No line editing and no echo; Ctrl-C stays a control event, and keys
-    // come as key events, not as the sequences of a terminal.
-    const DWORD modeAttente = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                                          ENABLE_VIRTUAL_TERMINAL_INPUT)) |
-                              ENABLE_PROCESSED_INPUT;
     // The mode comes first: a key pressed as soon as the prompt shows must
     // not be echoed.
-    SetConsoleMode(entree, modeAttente);
+    SetConsoleMode(entree, modeTouches(mode));
+    DWORD ecrits = 0;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (invite != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(invite, &info)) {
-      attente.position = info.dwCursorPosition;
-      DWORD ecrits = 0;
-      attente.inviteAffichee =
-          WriteConsoleA(invite, invitePause, static_cast<DWORD>(longueurInvite), &ecrits,
-                        nullptr) != 0;
+    if (invite != INVALID_HANDLE_VALUE &&
+        WriteConsoleA(invite, invitePause, static_cast<DWORD>(longueurInvite), &ecrits, nullptr) &&
+        GetConsoleScreenBufferInfo(invite, &info)) {
+      // A prompt written on the last row scrolls the screen up as it wraps:
+      // where it began is told from where the cursor is after it.
+      const Case debut = debutTexte({static_cast<std::size_t>(info.dwCursorPosition.X),
+                                     static_cast<std::size_t>(info.dwCursorPosition.Y)},
+                                    longueurInvite, static_cast<std::size_t>(info.dwSize.X));
+      attente.position = {static_cast<SHORT>(debut.colonne), static_cast<SHORT>(debut.rangee)};
+      attente.inviteAffichee = true;
     }
   }
-  lireTouche();
+  if (!lireTouche(entree) && !plateforme::arretDemande()) {
+    finEntree = true;
+  }
   std::lock_guard<std::mutex> verrou(verrouAttente);
   quitterAttente();
   return !plateforme::arretDemande();
-}
-
-// Takes console events until a key press; the events after it stay for the
-// next waits, so keys pressed ahead of time are steps too.
-void Console::Etat::lireTouche() {
-  const HANDLE objets[2] = {entree, evenementArret};
-  const DWORD nombre = evenementArret != nullptr ? 2 : 1;
-  for (;;) {
-    const DWORD reveil = WaitForMultipleObjects(nombre, objets, FALSE, INFINITE);
-    if (plateforme::arretDemande()) {
-      return;
-    }
-    if (reveil != WAIT_OBJECT_0) {
-      finEntree = true;
-      return;
-    }
-    INPUT_RECORD enregistrement;
-    DWORD lus = 0;
-    if (!ReadConsoleInputW(entree, &enregistrement, 1, &lus)) {
-      finEntree = true;
-      return;
-    }
-    if (lus == 1 && estTouche(enregistrement)) {
-      return;
-    }
-  }
 }

@@ -1,5 +1,7 @@
+#include "console_windows.h"
 #include "plateforme.h"
 
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -98,5 +100,90 @@ TEST_F(ConsoleSurTube, EffacerNEcritRienHorsDUneConsole) {
   SetStdHandle(STD_OUTPUT_HANDLE, ancienne);
   EXPECT_EQ(reste(), "");
 }
+
+struct CasFermeture {
+  const char* nom;
+  FinDeRun fin;
+  bool attend;
+};
+
+void PrintTo(const CasFermeture& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class AttendreAvantFermeture : public testing::TestWithParam<CasFermeture> {};
+
+TEST_P(AttendreAvantFermeture, SelonLaConsole) {
+  EXPECT_EQ(attendreAvantFermeture(GetParam().fin), GetParam().attend);
+}
+
+// The fields: processes on the console, then whether standard input,
+// output and error are the console, then whether a stop was asked.
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, AttendreAvantFermeture,
+    testing::Values(CasFermeture{"doubleClic", {1, true, true, true, false}, true},
+                    CasFermeture{"doubleClicErreurAilleurs", {1, true, true, false, false}, true},
+                    CasFermeture{"doubleClicSortieAilleurs", {1, true, false, true, false}, true},
+                    CasFermeture{"depuisCmd", {2, true, true, true, false}, false},
+                    CasFermeture{"depuisCmdEtUnAutre", {3, true, true, true, false}, false},
+                    CasFermeture{"sansConsole", {0, false, false, false, false}, false},
+                    CasFermeture{"touchesDUnFichier", {1, false, true, true, false}, false},
+                    CasFermeture{"rienAVoir", {1, true, false, false, false}, false},
+                    CasFermeture{"ctrlC", {1, true, true, true, true}, false}));
+
+struct CasTouche {
+  const char* nom;
+  bool enfoncee;
+  unsigned short code;
+  wchar_t caractere;
+  bool etape;
+};
+
+void PrintTo(const CasTouche& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class ToucheEtape : public testing::TestWithParam<CasTouche> {};
+
+TEST_P(ToucheEtape, SelonLaTouche) {
+  const CasTouche& cas = GetParam();
+  EXPECT_EQ(estToucheEtape(cas.enfoncee, cas.code, cas.caractere), cas.etape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, ToucheEtape,
+    testing::Values(
+        CasTouche{"lettre", true, 'A', L'a', true},
+        CasTouche{"lettreRelachee", false, 'A', L'a', false},
+        CasTouche{"entree", true, VK_RETURN, L'\r', true},
+        CasTouche{"echap", true, VK_ESCAPE, 0x1B, true},
+        CasTouche{"espace", true, VK_SPACE, L' ', true},
+        CasTouche{"echapSansCaractere", true, VK_ESCAPE, 0, true},
+        CasTouche{"entreeSansCaractere", true, VK_RETURN, 0, true},
+        CasTouche{"tabulationSansCaractere", true, VK_TAB, 0, true},
+        CasTouche{"retourArriereSansCaractere", true, VK_BACK, 0, true},
+        CasTouche{"echapRelachee", false, VK_ESCAPE, 0, false},
+        CasTouche{"ctrlLettre", true, 'A', 0x01, true},
+        CasTouche{"flecheHaut", true, VK_UP, 0, true},
+        CasTouche{"flecheBas", true, VK_DOWN, 0, true},
+        CasTouche{"pagePrecedente", true, VK_PRIOR, 0, true},
+        CasTouche{"debut", true, VK_HOME, 0, true}, CasTouche{"fin", true, VK_END, 0, true},
+        CasTouche{"inserer", true, VK_INSERT, 0, true},
+        CasTouche{"supprimer", true, VK_DELETE, 0, true},
+        CasTouche{"pave5SansVerrNum", true, VK_CLEAR, 0, true},
+        CasTouche{"f1", true, VK_F1, 0, true}, CasTouche{"f12", true, VK_F12, 0, true},
+        CasTouche{"f24", true, VK_F24, 0, true}, CasTouche{"majuscule", true, VK_SHIFT, 0, false},
+        CasTouche{"ctrl", true, VK_CONTROL, 0, false}, CasTouche{"alt", true, VK_MENU, 0, false},
+        CasTouche{"verrMaj", true, VK_CAPITAL, 0, false},
+        CasTouche{"verrNum", true, VK_NUMLOCK, 0, false},
+        CasTouche{"arretDefil", true, VK_SCROLL, 0, false},
+        CasTouche{"windowsGauche", true, VK_LWIN, 0, false},
+        CasTouche{"windowsDroite", true, VK_RWIN, 0, false},
+        CasTouche{"menu", true, VK_APPS, 0, false},
+        CasTouche{"volume", true, VK_VOLUME_UP, 0, false},
+        CasTouche{"impressionEcran", true, VK_SNAPSHOT, 0, false},
+        CasTouche{"toucheMorte", true, VK_OEM_6, 0, false},
+        CasTouche{"altEtPaveNumerique", false, VK_MENU, L'\u00e9', true},
+        CasTouche{"altRelacheSeul", false, VK_MENU, 0, false}));
 
 }  // namespace

@@ -103,6 +103,9 @@
     arretDemande() {
       return this.arret;
     }
+    largeurTerminal() {
+      return terminal.cols;
+    }
     ecrireTerminal(texte) {
       this.afficher();
       if (this === courante) {

@@ -4,17 +4,26 @@
 # console with escape sequences of its own, so the cases compare the rendered
 # screen, never the raw bytes.
 #
-#   tests/wine/console.sh SIMULATEUR.EXE CASE_DIR CASE
+#   tests/wine/console.sh SIMULATEUR.EXE CASE_DIR CASE PAGE_DE_CODE.EXE
 #
 # CASE_DIR is the end-to-end case run in the window (its New.asm and its
 # expected transcript). The Wine prefix comes from WINEPREFIX, already made.
+#
+# Started from a shell, the program is alone on Wine's console, as after a
+# double click in Explorer, and waits for a key before it ends; the cases
+# that look at a run as cmd's user sees it start it through cmd /c.
 set -euo pipefail
 
 ici=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 programme=$1
 cas=$2
 nom=$3
+pageDeCode=$4
 invite='Press any key to continue . . .'
+fermeture='Press any key to close this window . . .'
+# The window's size; the first prompt is waited for on its first row.
+largeur=100
+hauteur=60
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/console-wine-XXXXXX")
 socle="simulateur-wine-$$"
@@ -61,24 +70,43 @@ attendreFin() {
   echec "the program did not end"
 }
 
-# Starts the program in a new window; with $1 = fichier, its standard output
-# goes to a file. The settings of the terminal are noted before and after.
-# A false start of Wine's (faux_depart.sh) leaves the window blank, and the
-# program is started again; the notes of it go to a file, not to the screen.
+# Starts the program in a new window, from the New.asm of the case, or of $2
+# when given ("" for none), and waits for its first prompt unless $3 is
+# sans_invite. $1 tells how:
+#   seul     alone on the console;
+#   fichier  alone, its standard output to a file;
+#   cmd      through cmd /c;
+#   page     through page_de_code.cc, which shows the console's code page
+#            after it;
+#   tube     the same, its standard output to a reader that goes away after
+#            a few bytes.
+# The settings of the terminal are noted before and after. A false start of
+# Wine's (faux_depart.sh) leaves the window blank, and the program is started
+# again; the notes of it go to a file, not to the screen.
 demarrer() {
-  cp "$cas/New.asm" "$travail/New.asm"
-  local redirection="" ecrits="ecran.lu"
-  if [ "${1:-}" = fichier ]; then
-    redirection='> sortie.txt'
-    ecrits="ecran.lu sortie.txt"
-  fi
+  local source=${2-$cas/New.asm}
+  [ -z "$source" ] || cp "$source" "$travail/New.asm"
+  local commande="wine \"\$programme\"" ecrits="ecran.lu"
+  case "$1" in
+    fichier)
+      commande="$commande > sortie.txt"
+      ecrits="ecran.lu sortie.txt"
+      ;;
+    cmd) commande="wine cmd /c \"\$cheminWindows\"" ;;
+    page) commande="wine \"$pageDeCode\" \"\$cheminWindows\"" ;;
+    # Wine's console shows on the terminal of Wine's standard error.
+    tube) commande="wine \"$pageDeCode\" \"\$cheminWindows\" 2>&3 3>&- | head -c 100 > /dev/null" ;;
+  esac
   cat > "$travail/fenetre.sh" <<EOF
 source "$ici/faux_depart.sh"
 cd "$travail"
 stty -g > stty.avant
 exec 3>&2
+programme="$programme"
+# The program's path as Wine's drive Z: shows the root.
+cheminWindows='Z:${programme//\//\\}'
 unDepart() {
-  wine "$programme" $redirection 2>&3 3>&-
+  $commande 2>&3 3>&-
   local statut=\$?
   tmux -L "$socle" capture-pane -p -t fenetre | tr -d '[:space:]' > ecran.lu
   return \$statut
@@ -89,8 +117,13 @@ stty -g > stty.apres
 mv statut.tmp statut
 exec sleep 600
 EOF
-  tmux -L "$socle" new-session -d -s fenetre -x 100 -y 60 "bash $travail/fenetre.sh"
-  attendreLignes "$invite" 1
+  tmux -L "$socle" new-session -d -s fenetre -x "$largeur" -y "$hauteur" "bash $travail/fenetre.sh"
+  [ -z "$source" ] || [ "${3:-}" = sans_invite ] || attendreLignes "${invite:0:largeur}" 1
+}
+
+# The program has not ended.
+enCours() {
+  [ ! -e "$travail/statut" ] || echec "the program ended with status $(cat "$travail/statut")"
 }
 
 touche() {
@@ -109,14 +142,14 @@ verifierTerminalIntact() {
 
 case "$nom" in
   attend_avant_la_premiere_etape)
-    demarrer
+    demarrer seul
     calme
     [ "$(compter 'phase FETCH')" -eq 0 ] || echec "a step ran before any key"
     [ "$(compter 'PROG')" -eq 1 ] || echec "the listing is not on the screen"
     ;;
 
   une_touche_une_etape)
-    demarrer
+    demarrer seul
     # The header entry shows nothing but the next wait.
     touche z
     calme
@@ -131,7 +164,7 @@ case "$nom" in
     ;;
 
   fleche_et_touches_de_fonction)
-    demarrer
+    demarrer seul
     touche Up
     calme
     attendreLignes "$invite" 1
@@ -150,7 +183,7 @@ case "$nom" in
     ;;
 
   ctrl_c)
-    demarrer
+    demarrer seul
     touche z
     calme
     attendreLignes "$invite" 1
@@ -165,6 +198,11 @@ case "$nom" in
     demarrer fichier
     # Keys typed ahead are kept, one step each: the whole run at once.
     touche a b c d e
+    attendreLignes "$fermeture" 1
+    calme
+    enCours
+    grep -qF "$fermeture" "$travail/sortie.txt" && echec "the closing line went into the file"
+    touche z
     statut=$(attendreFin)
     [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
     cmp -s "$travail/sortie.txt" "$cas/sortie.attendue" ||
@@ -172,6 +210,86 @@ case "$nom" in
     grep -qF "$invite" "$travail/sortie.txt" && echec "the prompt went into the file"
     verifierTerminalIntact
     [ "$(compter "$invite")" -eq 0 ] || echec "the prompt stayed on the screen"
+    ;;
+
+  fermeture_apres_l_execution)
+    demarrer seul
+    # Two keys more than the run takes, in the same write: keys pressed
+    # ahead of time do not close the window.
+    touche a b c d e f g
+    attendreLignes 'FINISHED' 1
+    attendreLignes "$fermeture" 1
+    calme
+    enCours
+    [ "$(compter "$fermeture")" -eq 1 ] || echec "the closing line is not on the screen once"
+    touche Escape
+    statut=$(attendreFin)
+    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
+    verifierTerminalIntact
+    ;;
+
+  fermeture_apres_une_erreur)
+    demarrer seul ""
+    attendreLignes 'New.asm: error:' 1
+    attendreLignes "$fermeture" 1
+    calme
+    enCours
+    touche z
+    statut=$(attendreFin)
+    [ "$statut" -eq 1 ] || echec "the run ended with status $statut"
+    ;;
+
+  depuis_cmd)
+    demarrer cmd
+    touche a b c d e
+    statut=$(attendreFin)
+    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
+    attendreLignes 'FINISHED' 1
+    [ "$(compter "$fermeture")" -eq 0 ] || echec "cmd's window waited to close"
+    ;;
+
+  console_etroite)
+    # The prompt takes two rows; the window scrolls as each prompt wraps.
+    largeur=20
+    hauteur=12
+    demarrer cmd
+    touche a b c d e
+    statut=$(attendreFin)
+    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
+    attendreLignes 'FINISHED' 1
+    [ "$(compter 'Press any')" -eq 0 ] || echec "the first row of a prompt stayed on the screen"
+    [ "$(compter 'tinue . . .')" -eq 0 ] || echec "the second row of a prompt stayed on the screen"
+    ;;
+
+  page_de_code)
+    sed 's/\bX\b/Xé/g' "$cas/New.asm" > "$travail/source.asm"
+    demarrer page "$travail/source.asm"
+    # UTF-8 for the run: the listing shows the source's character.
+    attendreLignes 'LDA     Xé' 1
+    touche a b c d e
+    attendreLignes 'code page 437 after status 0' 1
+    ;;
+
+  page_de_code_apres_une_erreur)
+    demarrer page ""
+    attendreLignes 'code page 437 after status 1' 1
+    ;;
+
+  page_de_code_apres_ctrl_c)
+    demarrer page
+    touche C-c
+    attendreLignes 'code page 437 after status 130' 1
+    ;;
+
+  page_de_code_apres_un_tube_ferme)
+    # Far more output than a pipe holds: the reader has gone when it ends.
+    {
+      printf 'DIRECTIVES\nX VAR 1\nM ORG 0\nPROG\n'
+      seq 100000 | sed 's/.*/ADD 1/'
+      printf 'STOP 0\n'
+    } > "$travail/source.asm"
+    demarrer tube "$travail/source.asm" sans_invite
+    attendreLignes 'code page 437 after status 141' 1
     ;;
 
   *)

@@ -234,6 +234,20 @@ describe('the worked example, stepped key by key', () => {
     });
   });
 
+  test('in a terminal narrower than the prompt, each prompt is erased from every row it wrapped over', async () => {
+    await avecPage(async (page) => {
+      await page.evaluate(() => simulateur.terminal.resize(20, 30));
+      await page.click('#lancer');
+      for (let k = 0; k < exemple.etapes.length; k += 1) {
+        await attendreAttente(page, k + 1);
+        await page.keyboard.press('x');
+      }
+      await attendreFin(page);
+      const e = await etat(page);
+      assert.equal(e.terminal, ecran(exemple.sortie.toString('utf8')));
+    });
+  });
+
   test('keys typed ahead are kept, one step each', async () => {
     await avecPage(async (page) => {
       // Three keys as the terminal gives them, before the run has even

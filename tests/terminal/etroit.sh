@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The program in a terminal narrower than its prompt, a tmux pane, which
+# wraps the prompt over several rows: once the run has ended, the screen
+# holds the transcript and nothing of any prompt.
+#
+#   tests/terminal/etroit.sh SIMULATEUR CASE_DIR WIDTH
+#
+# CASE_DIR is an end-to-end case that writes nothing to standard error. The
+# terminal is set without echo and line editing before the program starts,
+# and the program puts back the settings it found after each wait: the keys
+# are all typed at once and none is ever echoed. The screen is higher than
+# the prompt at any width: a row that has scrolled above the screen is out
+# of reach of any erasure.
+set -euo pipefail
+
+programme=$1
+cas=$2
+largeur=$3
+
+travail=$(mktemp -d "${TMPDIR:-/tmp}/terminal-etroit-XXXXXX")
+socle="simulateur-etroit-$$"
+trap 'tmux -L "$socle" kill-server 2>/dev/null || true; rm -rf "$travail"' EXIT
+
+# The whole screen and its history, wrapped rows joined, without blanks.
+ecran() {
+  tmux -L "$socle" capture-pane -p -J -S - -t fenetre | tr -d '[:space:]'
+}
+
+echec() {
+  echo "FAILED: $*" >&2
+  echo "--- screen:" >&2
+  tmux -L "$socle" capture-pane -p -S - -t fenetre >&2 || true
+  exit 1
+}
+
+cp "$cas/New.asm" "$travail/New.asm"
+cat > "$travail/fenetre.sh" <<FIN
+cd "$travail"
+stty -echo -icanon
+"$programme"
+echo \$? > statut.tmp
+mv statut.tmp statut
+exec sleep 600
+FIN
+# At width 1 the transcript takes more rows than tmux keeps by default.
+echo 'set -g history-limit 100000' > "$travail/tmux.conf"
+tmux -L "$socle" -f "$travail/tmux.conf" new-session -d -s fenetre -x "$largeur" -y 50 "bash $travail/fenetre.sh"
+
+for _ in $(seq 200); do
+  case "$(ecran)" in *Pressanykeytocontinue...) break ;; esac
+  sleep 0.1
+done
+case "$(ecran)" in *Pressanykeytocontinue...) ;; *) echec "no prompt came" ;; esac
+
+# More keys than the run has steps: those left over stay unread.
+tmux -L "$socle" send-keys -t fenetre a b c d e f g h
+for _ in $(seq 200); do
+  [ -s "$travail/statut" ] && break
+  sleep 0.1
+done
+[ -s "$travail/statut" ] || echec "the program did not end"
+[ "$(cat "$travail/statut")" -eq "$(cat "$cas/statut.attendu")" ] ||
+  echec "the run ended with status $(cat "$travail/statut")"
+
+attendu=$(tr -d '[:space:]' < "$cas/sortie.attendue")
+[ "$(ecran)" = "$attendu" ] || echec "the screen is not the transcript alone"
+echo "passed: width $largeur"
