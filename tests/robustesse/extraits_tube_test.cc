@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "outils.h"
+#include "processus.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +50,7 @@ Resultat lancerSurTube(const std::string& source) {
       _exit(127);
     }
     close(erreur[0]);
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
-    _exit(127);
+    devenirSimulateur();
   }
   close(erreur[1]);
   // The open waits for the program to open its end.

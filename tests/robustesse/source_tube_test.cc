@@ -19,6 +19,7 @@
 
 #include "lancement.h"
 #include "outils.h"
+#include "processus.h"
 #include "sommeil.h"
 
 namespace fs = std::filesystem;
@@ -62,8 +63,7 @@ class SourceTube {
           _exit(127);
         }
       }
-      execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
-      _exit(127);
+      devenirSimulateur();
     }
   }
 
@@ -226,7 +226,7 @@ TEST(SuspensionPendantLaLecture, LaLectureReprend) {
 // still in standard output's buffer).
 TEST(MemoireEpuisee, FinitParUnMessageEtLeStatut1) {
   if (!memoireMesurable) {
-    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit";
+    GTEST_SKIP() << "no limit on the address space: " << memoireNonMesurable;
   }
   SourceTube source(64u << 20);
   ASSERT_TRUE(source.pret());

@@ -3,8 +3,9 @@
 # wraps the prompt over several rows: once the run has ended, the screen
 # holds the transcript and nothing of any prompt.
 #
-#   tests/terminal/etroit.sh SIMULATEUR CASE_DIR WIDTH
+#   tests/terminal/etroit.sh SIMULATEUR CASE_DIR WIDTH [EMULATOR]
 #
+# EMULATOR, when given, runs the program (qemu for a cross build).
 # CASE_DIR is an end-to-end case that writes nothing to standard error. The
 # terminal is set without echo and line editing before the program starts,
 # and the program puts back the settings it found after each wait: the keys
@@ -16,6 +17,7 @@ set -euo pipefail
 programme=$1
 cas=$2
 largeur=$3
+emulateur=${4:-}
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/terminal-etroit-XXXXXX")
 socle="simulateur-etroit-$$"
@@ -34,10 +36,14 @@ echec() {
 }
 
 cp "$cas/New.asm" "$travail/New.asm"
+lancement=\"$programme\"
+if [ -n "$emulateur" ]; then
+  lancement="\"$emulateur\" $lancement"
+fi
 cat > "$travail/fenetre.sh" <<FIN
 cd "$travail"
 stty -echo -icanon
-"$programme"
+$lancement
 echo \$? > statut.tmp
 mv statut.tmp statut
 exec sleep 600
@@ -46,7 +52,7 @@ FIN
 echo 'set -g history-limit 100000' > "$travail/tmux.conf"
 tmux -L "$socle" -f "$travail/tmux.conf" new-session -d -s fenetre -x "$largeur" -y 50 "bash $travail/fenetre.sh"
 
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   case "$(ecran)" in *Pressanykeytocontinue...) break ;; esac
   sleep 0.1
 done
@@ -54,7 +60,7 @@ case "$(ecran)" in *Pressanykeytocontinue...) ;; *) echec "no prompt came" ;; es
 
 # More keys than the run has steps: those left over stay unread.
 tmux -L "$socle" send-keys -t fenetre a b c d e f g h
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   [ -s "$travail/statut" ] && break
   sleep 0.1
 done
