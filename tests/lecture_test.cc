@@ -187,11 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: error: the source holds no word"},
         CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: error: the source holds no word"},
         CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
-                   "1: error: ended inside the DIRECTIVES section, before the ORG line"},
+                   "1: error: ended inside the DIRECTIVES section, before the ORG line that ends it (such as "
+                   "MAIN ORG 100)"},
         CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
-                   "2: error: ended inside the DIRECTIVES section, before the ORG line"},
+                   "2: error: ended inside the DIRECTIVES section, before the ORG line that ends it (such as "
+                   "MAIN ORG 100)"},
         CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
-                   "3: error: ended inside the DIRECTIVES section, before the ORG line"},
+                   "3: error: ended inside the DIRECTIVES section, before the ORG line that ends it (such as "
+                   "MAIN ORG 100)"},
         CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
                    "2: error: ended on the ORG line, before the origin"},
         CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
@@ -227,16 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "from line 6 (STA); is an operand missing?\n"},
         CasTronque{"DirectiveSansSonNombre", "DIRECTIVES\nX VAR\nY VAR 1\nM ORG 0\n",
                    "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends it (such as "
+                   "MAIN ORG 100)",
                    "simulateur: New.asm:2: warning: directive line X VAR Y starts on "
                    "line 2 and ends on line 3; is a word missing?\n"},
         CasTronque{"OrgAUneLettrePres", "DIRECTIVES\nX VAR 1\nMAIN ORGG 100\nPROG\nLDA X\nSTOP 0\n",
                    "DIRECTIVES\n",
-                   "6: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "6: error: ended inside the DIRECTIVES section, before the ORG line that ends it (such as "
+                   "MAIN ORG 100)",
                    "simulateur: New.asm:3: warning: ORGG is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgEnMinuscules", "DIRECTIVES\nX VAR 1\nM org 0\nPROG\n", "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends it (such as "
+                   "MAIN ORG 100)",
                    "simulateur: New.asm:3: warning: org is not ORG (keywords are upper "
                    "case), so this line does not end the DIRECTIVES section\n"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
