@@ -155,9 +155,9 @@ std::vector<Diagnostic> avisRedefinitions(const TableDirectives& directives, std
     const std::string nom = echapper(symbole->nom);
     const std::string ligneLue = std::to_string(directives.lignes(lue).nom.ligne);
     if (definitions.size() == 2) {
-      avis.push_back(diagnostic(
-          Message::SYMBOLE_REDEFINI, place,
-          {nom, std::to_string(directives.lignes(definitions[0]).nom.ligne), ligneLue}));
+      avis.push_back(
+          diagnostic(Message::SYMBOLE_REDEFINI, place,
+                     {nom, std::to_string(directives.lignes(definitions[0]).nom.ligne), ligneLue}));
     } else {
       avis.push_back(diagnostic(Message::SYMBOLE_REDEFINI_PLUSIEURS, place,
                                 {nom, std::to_string(definitions.size()),

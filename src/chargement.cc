@@ -314,8 +314,7 @@ bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
   }
   // The directives that follow the cut were never meant as such.
   std::size_t gardees = 0;
-  while (gardees < directives.taille() &&
-         !avant(coupure.source, directives.lignes(gardees).nom)) {
+  while (gardees < directives.taille() && !avant(coupure.source, directives.lignes(gardees).nom)) {
     ++gardees;
   }
   for (Diagnostic& avis : avisRedefinitions(directives, gardees)) {
@@ -343,9 +342,9 @@ bool Chargement::sansStop(Message raison, std::vector<std::string> arguments) {
     const std::string nom = echapper(instructions[manque->enTete].retournenom());
     if (manque->stop) {
       const std::size_t i = *manque->stop;
-      signaler(diagnostic(Message::PROG_MANQUANT_STOP_PRIS, enTete,
-                          {nom, echapper(instructions[i].retournenom()),
-                           std::to_string(lignes[i].argument)}));
+      signaler(diagnostic(
+          Message::PROG_MANQUANT_STOP_PRIS, enTete,
+          {nom, echapper(instructions[i].retournenom()), std::to_string(lignes[i].argument)}));
     } else {
       signaler(diagnostic(Message::PROG_MANQUANT_FIN, enTete, {nom}));
     }
