@@ -223,8 +223,7 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
       "simulateur: New.asm:3: warning: X is defined 100000 times, on lines 2, 3, 4, ... and "
       "100001: LDA and DUMP read the last, on line 100001, and STA stores into the words of all "
       "100000\n";
-  EXPECT_EQ(lignes(lancement.erreur),
-            static_cast<std::size_t>(1 + nombre - 32768 + nombre - 2000));
+  EXPECT_EQ(lignes(lancement.erreur), static_cast<std::size_t>(1 + nombre - 32768 + nombre - 2000));
   EXPECT_TRUE(memeTexte(lancement.erreur, redefini + sourceErreurs + erreurs));
 }
 
