@@ -1,7 +1,7 @@
 // What is said of a source as a whole, once it has been read: a keyword
 // misspelt, a line of the format that spans source lines where it should
-// not, and, for a source that ended before its STOP instruction, the mistake
-// that explains it better than where reading stopped.
+// not, a symbol defined twice, a missing PROG, and, for a source that ended
+// early, the mistake that explains it better than where reading stopped.
 #ifndef SIMULATEUR_AVERTISSEMENTS_SOURCE_H
 #define SIMULATEUR_AVERTISSEMENTS_SOURCE_H
 
@@ -83,5 +83,49 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
 // The first directive word that comes near ORG, in a section that never
 // found its ORG line.
 std::optional<Diagnostic> orgManque(const TableDirectives& directives);
+
+// A word read and where it stands.
+struct MotPlace {
+  std::string_view mot;
+  Place place;
+};
+
+// Where the program begins in a section that never found its ORG line.
+struct DebutProgramme {
+  // The error that names the first word there.
+  Diagnostic diagnostic;
+  // The place of the first word of the directive line that holds it.
+  Place ligne;
+};
+
+// The first word of the directive lines that is PROG or a mnemonic, exactly:
+// the table's lines, then `reste`, the words of a line left unfinished. A
+// section without its ORG line runs on into the program, whose first words
+// are these.
+std::optional<DebutProgramme> orgAbsent(const TableDirectives& directives,
+                                        const std::vector<MotPlace>& reste);
+
+// One warning per symbol that more than one of the first `nombre` directives
+// of the table defines, at its second directive: the lines of all of them,
+// the one whose value LDA and DUMP read, and that STA stores into the words
+// of all.
+std::vector<Diagnostic> avisRedefinitions(const TableDirectives& directives, std::size_t nombre);
+
+// A program section whose header word is an instruction the student wrote,
+// PROG left out before it.
+struct ProgManquant {
+  // The header entry.
+  std::size_t enTete = 0;
+  // The first entry after it that took STOP as its operand.
+  std::optional<std::size_t> stop;
+};
+
+// PROG is missing when the header word is an instruction (SET, ADD, LDA,
+// STA or DUMP, or a mnemonic in another case) and the words after it show
+// the shift: the next word stands on the header's line and its line of the
+// format ends on a later one (the header's own operand), or an entry after
+// it took STOP as its operand (the STOP instruction, one place off).
+std::optional<ProgManquant> progManque(const std::vector<Instruction>& instructions,
+                                       const std::vector<LignesInstruction>& lignes);
 
 #endif

@@ -17,6 +17,23 @@ namespace {
 
 constexpr std::size_t partout = std::numeric_limits<std::size_t>::max();
 constexpr std::string_view motStop = nomMnemonique(Mnemonique::STOP);
+constexpr Place fin = {partout, partout};
+
+// `a` comes before `b` in the source.
+bool avant(const Place& a, const Place& b) {
+  return a.ligne < b.ligne || (a.ligne == b.ligne && a.colonne < b.colonne);
+}
+
+// The end of line `ligne`: every place on it comes before.
+Place finDeLigne(std::size_t ligne) {
+  return {ligne, partout};
+}
+
+// The place just before `place`, so that nothing at `place` is kept.
+Place justeAvant(const Place& place) {
+  return place.colonne > 0 ? Place{place.ligne, place.colonne - 1}
+                           : Place{place.ligne - 1, partout};
+}
 
 // A directive line as a warning quotes it.
 std::string ligneDirective(const std::string& symbole, const std::string& mot,
@@ -63,6 +80,9 @@ bool Chargement::charger() {
   disposition.fin(mots.ligne(), std::nullopt, std::nullopt);
   if (auto avis = avisDirectives(premier, mots.place())) {
     avertissements.push_back(std::move(*avis));
+    // The instruction lines were meant as directive lines: their steps are
+    // not the student's.
+    etapesVoulues = mots.place();
   }
   sortieStandard() << premier << '\n';
   // The echo line shows at once, however long the rest of the source takes.
@@ -76,7 +96,15 @@ bool Chargement::charger() {
       return false;
     }
   }
-  signalerSource(std::nullopt, partout);
+  std::optional<std::size_t> remplacee;
+  if (const std::optional<ProgManquant> manque = progManque(instructions, lignes)) {
+    avertissements.push_back(diagnostic(Message::PROG_MANQUANT, lignes[manque->enTete].placeNom(),
+                                        {echapper(instructions[manque->enTete].retournenom())}));
+    // The line after the header is out of place only because PROG is
+    // missing.
+    remplacee = manque->enTete + 1;
+  }
+  signalerSource(remplacee, Coupure{fin, fin}, false);
   return true;
 }
 
@@ -87,19 +115,22 @@ bool Chargement::lireDirectives() {
   for (;;) {
     LignesDirective places;
     if (!mots.lire(nom)) {
-      return sansOrg();
+      return sansOrg({});
     }
     places.nom = mots.place();
     disposition.debut(places.nom.ligne);
     if (!mots.lire(mot)) {
-      return sansOrg();
+      return sansOrg({{nom, places.nom}});
     }
     places.instruction = mots.place();
     if (mot == motOrg) {
+      for (Diagnostic& avis : avisRedefinitions(directives, directives.taille())) {
+        avertissements.push_back(std::move(avis));
+      }
       return lireOrigine(nom, mot, places);
     }
     if (!mots.lire(nombre)) {
-      return sansOrg();
+      return sansOrg({{nom, places.nom}, {mot, places.instruction}});
     }
     places.adresse = mots.place();
     // The texts of the warnings are made only when one may be said: a sound
@@ -237,7 +268,17 @@ Diagnostic Chargement::defautCodage() const {
   return diagnostic(Message::UTF16_OCTET_IMPAIR, decodage.placeDefaut(), {sens});
 }
 
-void Chargement::signalerSource(std::optional<std::size_t> remplacee, std::size_t jusqua) {
+void Chargement::Coupure::avant(Place a, Place b) {
+  if (::avant(a, source)) {
+    source = a;
+  }
+  if (::avant(b, etapes)) {
+    etapes = b;
+  }
+}
+
+void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coupure& coupure,
+                                bool etapes) {
   disposition.terminer();
   // About the file as a whole, it comes first.
   if (const std::optional<Diagnostic> avis = avisCodage()) {
@@ -245,15 +286,34 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, std::size_
   }
   std::vector<const Diagnostic*> tous;
   for (const Diagnostic& avertissement : avertissements) {
-    if (avertissement.place.ligne <= jusqua) {
+    if (!avant(coupure.source, avertissement.place)) {
       tous.push_back(&avertissement);
     }
   }
   for (std::size_t k = 0; k < disposition.avertissements.size(); ++k) {
     const bool remplace = remplacee && disposition.entrees[k] == remplacee;
-    if (!remplace && disposition.avertissements[k].place.ligne <= jusqua) {
+    if (!remplace && !avant(coupure.source, disposition.avertissements[k].place)) {
       tous.push_back(&disposition.avertissements[k]);
     }
+  }
+  std::vector<Diagnostic> desEtapes;
+  if (etapes) {
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+      if (lignes[i].nom == 0 || !avant(lignes[i].placeNom(), coupure.etapes)) {
+        continue;
+      }
+      const Instruction& instruction = instructions[i];
+      const Mnemonique mnemonique = reconnaitre(instruction.retournenom());
+      const Symbole* symbole =
+          parSymbole(mnemonique) ? directives.symbole(instruction.retournearg()) : nullptr;
+      for (Diagnostic& avis :
+           avertissementsEtape(instruction, mnemonique, lignes[i], directives, symbole)) {
+        desEtapes.push_back(std::move(avis));
+      }
+    }
+  }
+  for (const Diagnostic& avis : desEtapes) {
+    tous.push_back(&avis);
   }
   std::stable_sort(tous.begin(), tous.end(), [](const Diagnostic* a, const Diagnostic* b) {
     return a->place.ligne < b->place.ligne;
@@ -263,9 +323,23 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, std::size_
   }
 }
 
-std::size_t Chargement::premierDecalage() {
+Chargement::Coupure Chargement::decalage() {
   disposition.terminer();
-  return disposition.avertissements.empty() ? partout : disposition.avertissements[0].place.ligne;
+  Coupure coupure{fin, etapesVoulues};
+  if (!disposition.avertissements.empty()) {
+    const Place place = disposition.avertissements[0].place;
+    coupure.avant(finDeLigne(place.ligne), place);
+  }
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    const LignesInstruction& place = lignes[i];
+    const std::string& argument = instructions[i].retournearg();
+    if (place.nom != 0 && place.argument != 0 && reconnaitre(argument) != Mnemonique::AUTRE &&
+        directives.symbole(argument) == nullptr) {
+      coupure.avant(place.placeNom(), place.placeNom());
+      break;
+    }
+  }
+  return coupure;
 }
 
 bool Chargement::echec(Message raison, std::vector<std::string> arguments) {
@@ -286,19 +360,38 @@ bool Chargement::echouer(Message raison, std::vector<std::string> arguments) {
   if (interrompue()) {
     return false;
   }
-  signalerSource(std::nullopt, premierDecalage());
+  signalerSource(std::nullopt, decalage(), true);
   return echec(raison, std::move(arguments));
 }
 
-bool Chargement::sansOrg() {
+bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
   if (interrompue()) {
     return false;
   }
+  Coupure coupure = decalage();
   const std::optional<Diagnostic> org = orgManque(directives);
-  if (org) {
+  const std::optional<DebutProgramme> programme = orgAbsent(directives, reste);
+  const bool absent =
+      programme && mots.erreur() == 0 && (!org || avant(programme->ligne, org->place));
+  if (absent) {
+    coupure.avant(justeAvant(programme->ligne), fin);
+  } else if (org) {
     avertissements.push_back(*org);
+    coupure.avant(finDeLigne(org->place.ligne), fin);
   }
-  signalerSource(std::nullopt, std::min(org ? org->place.ligne : partout, premierDecalage()));
+  // The directives that follow the cut were never meant as such.
+  std::size_t gardees = 0;
+  while (gardees < directives.taille() && !avant(coupure.source, directives.lignes(gardees).nom)) {
+    ++gardees;
+  }
+  for (Diagnostic& avis : avisRedefinitions(directives, gardees)) {
+    avertissements.push_back(std::move(avis));
+  }
+  signalerSource(std::nullopt, coupure, false);
+  if (absent) {
+    signaler(programme->diagnostic);
+    return false;
+  }
   return echec(Message::FIN_DANS_DIRECTIVES);
 }
 
@@ -306,11 +399,37 @@ bool Chargement::sansStop(Message raison, std::vector<std::string> arguments) {
   if (interrompue()) {
     return false;
   }
-  const std::optional<Explication> mieux = stopManque(instructions, lignes);
-  if (!mieux || mots.erreur() != 0) {
+  if (mots.erreur() != 0) {
     return echouer(raison, std::move(arguments));
   }
-  signalerSource(mieux->entree, premierDecalage());
+  Coupure coupure = decalage();
+  if (const std::optional<ProgManquant> manque = progManque(instructions, lignes)) {
+    // Every word after the header is one place off: only what comes before
+    // it holds.
+    const Place enTete = lignes[manque->enTete].placeNom();
+    coupure.avant(justeAvant(enTete), enTete);
+    signalerSource(std::nullopt, coupure, true);
+    const std::string nom = echapper(instructions[manque->enTete].retournenom());
+    if (manque->stop) {
+      const std::size_t i = *manque->stop;
+      signaler(diagnostic(
+          Message::PROG_MANQUANT_STOP_PRIS, enTete,
+          {nom, echapper(instructions[i].retournenom()), std::to_string(lignes[i].argument)}));
+    } else {
+      signaler(diagnostic(Message::PROG_MANQUANT_FIN, enTete, {nom}));
+    }
+    return false;
+  }
+  const std::optional<Explication> mieux = stopManque(instructions, lignes);
+  if (!mieux) {
+    return echouer(raison, std::move(arguments));
+  }
+  // The words shift from the word the diagnostic names (a comment-like
+  // word) or from the entry it is about, whichever comes first.
+  const Place entree = lignes[mieux->entree].placeNom();
+  const Place place = avant(mieux->diagnostic.place, entree) ? mieux->diagnostic.place : entree;
+  coupure.avant(place, place);
+  signalerSource(mieux->entree, coupure, true);
   signaler(mieux->diagnostic);
   return false;
 }

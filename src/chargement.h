@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,24 +51,39 @@ class Chargement {
   bool lireEnTete(bool& stop);
   bool lireInstruction(bool& stop);
 
+  // Where the words start to shift, in a source that ended early: what is
+  // said from there on only follows from a mistake. The warnings about the
+  // source are kept up to `source`, that place included; the warnings of
+  // the steps are kept for the entries whose mnemonic stands before
+  // `etapes`.
+  struct Coupure {
+    Place source;
+    Place etapes;
+    // Moves both back to `a` and `b` where they are earlier.
+    void avant(Place a, Place b);
+  };
+
   // Writes the warnings about the source, in the order of their lines, less
   // the one about the entry `remplacee`, which the diagnostic that follows
-  // says better, and those after line `jusqua`, which an earlier mistake
-  // explains.
-  void signalerSource(std::optional<std::size_t> remplacee, std::size_t jusqua);
-  // After the first line of the format out of place, every line is shifted,
-  // and what is said of them only repeats it: the line of that first one.
-  std::size_t premierDecalage();
+  // says better, and those after `coupure`; with `etapes`, the warnings that
+  // the steps before it would give, too.
+  void signalerSource(std::optional<std::size_t> remplacee, const Coupure& coupure, bool etapes);
+  // The first line of the format out of place, after which every line is
+  // shifted (what is said of it is kept: it names the word missing), and the
+  // first entry whose operand is PROG or a mnemonic that no directive
+  // defines, a word meant as the next line's.
+  Coupure decalage();
   // Reports why reading stopped at the last word read, or the failed read,
   // and gives false.
   bool echec(Message raison, std::vector<std::string> arguments = {});
   // The warnings that still hold, then echec.
   bool echouer(Message raison, std::vector<std::string> arguments = {});
-  // A section without its ORG line: a directive word near ORG may say why,
-  // and what follows it was never meant as directive lines.
-  bool sansOrg();
+  // A section without its ORG line, `reste` the words of its unfinished
+  // last line: a directive word near ORG may say why, or the program that
+  // it ran on into, and what follows was never meant as directive lines.
+  bool sansOrg(const std::vector<MotPlace>& reste);
   // A source that ended before its STOP instruction, explained by the table
-  // where it can be.
+  // where it can be: a missing PROG, then what stopManque finds.
   bool sansStop(Message raison, std::vector<std::string> arguments = {});
 
   // What the encoding of the source calls for saying, if anything.
@@ -93,6 +109,10 @@ class Chargement {
   // The table entry whose operand was read last, for a STOP that is the
   // last word; none yet when past the table's end.
   std::size_t dernierOperande;
+  // Where the steps the student meant end: at the first word when it was
+  // meant as DIRECTIVES.
+  Place etapesVoulues = {std::numeric_limits<std::size_t>::max(),
+                         std::numeric_limits<std::size_t>::max()};
 };
 
 #endif

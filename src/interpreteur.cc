@@ -74,7 +74,7 @@ Memoire Interpreteur::STA(Memoire memoire, const std::string& argument,
 Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
   lectureMemoire(Mnemonique::LDA, argument);
   if (symbole != nullptr) {
-    memoire.D0 = symbole->valeurs.back();
+    memoire.D0 = symbole->valeurLue();
   }
   return memoire;
 }
@@ -82,7 +82,7 @@ Memoire Interpreteur::LDA(Memoire memoire, const std::string& argument, const Sy
 Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const Symbole* symbole) {
   lectureMemoire(Mnemonique::DUMP, argument);
   if (symbole != nullptr) {
-    memoire.D0 = symbole->valeurs.back();
+    memoire.D0 = symbole->valeurLue();
   }
   sortieStandard() << "MBR -> " << memoire.D0 << '\n';
   return memoire;

@@ -49,6 +49,15 @@ constexpr DefinitionMessage catalogue[] = {
     {Message::COMMENTAIRE_DIRECTIVE, "comment-in-directives", avertissement, true,
      "{0} does not start a comment: the language has no comments, so the machine reads {1} as a "
      "symbol, {2} as its directive word and {3} as its number"},
+    {Message::SYMBOLE_REDEFINI, "symbol-defined-twice", avertissement, true,
+     "{0} is defined twice, on lines {1} and {2}: LDA and DUMP read the one on line {2}, and STA "
+     "stores into the words of both"},
+    {Message::SYMBOLE_REDEFINI_PLUSIEURS, "symbol-defined-many-times", avertissement, true,
+     "{0} is defined {1} times, on lines {2}: LDA and DUMP read the last, on line {3}, and STA "
+     "stores into the words of all {1}"},
+    {Message::PROG_MANQUANT, "prog-missing", avertissement, true,
+     "PROG is missing before {0}: the machine takes {0} as the header word, so the words after "
+     "it pair up one place off"},
     {Message::SET_SANS_DIESE, "set-without-hash", avertissement, true,
      "{0} loads {1}: the first character is dropped; write SET #{2}"},
     {Message::SET_SANS_NOMBRE, "set-without-number", avertissement, true,
@@ -99,7 +108,11 @@ constexpr DefinitionMessage catalogue[] = {
      "{0}; the folder holds {1}: rename it New.asm"},
     {Message::SOURCE_VIDE, "source-empty", erreur, true, "the source holds no word"},
     {Message::FIN_DANS_DIRECTIVES, "end-in-directives", erreur, true,
-     "ended inside the DIRECTIVES section, before the ORG line"},
+     "ended inside the DIRECTIVES section, before the ORG line that ends it (such as MAIN ORG "
+     "100)"},
+    {Message::ORG_MANQUANT, "org-line-missing", erreur, true,
+     "no ORG line ends the DIRECTIVES section before {0}, so the source ended inside it; an ORG "
+     "line such as MAIN ORG 100 ends the section and gives the origin"},
     {Message::FIN_SUR_LIGNE_ORG, "end-on-org-line", erreur, true,
      "ended on the ORG line, before the origin"},
     {Message::FIN_AVANT_EN_TETE, "end-before-header", erreur, true,
@@ -133,6 +146,13 @@ constexpr DefinitionMessage catalogue[] = {
      "the header word is {0}, not PROG: the language has no comments, so the words after it are "
      "shifted by one, and {1} took STOP, on line {2}, as its operand, so the source ended before "
      "its STOP instruction"},
+    {Message::PROG_MANQUANT_STOP_PRIS, "prog-missing-stop-taken", erreur, true,
+     "PROG is missing before {0}: the machine took {0} as the header word, so the words after it "
+     "pair up one place off and {1} took STOP, on line {2}, as its operand; the source ended "
+     "before its STOP instruction"},
+    {Message::PROG_MANQUANT_FIN, "prog-missing-end", erreur, true,
+     "PROG is missing before {0}: the machine took {0} as the header word, so the words after it "
+     "pair up one place off and the source ended before its STOP instruction"},
     {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, "standard output: {0}"},
     {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, "out of memory"},
 };

@@ -43,12 +43,16 @@ void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   const std::uint32_t h = empreinte(nom);
   const std::size_t k = alveole(nom, h);
   if (alveoles[k] == 0) {
-    symboles.push_back(Symbole{nom, {}, -1, false});
+    symboles.push_back(Symbole{nom, {}, {}, -1, false});
     alveoles[k] = static_cast<std::uint32_t>(symboles.size());
     empreintes[k] = h;
   }
   Symbole& symbole = symboles[alveoles[k] - 1];
+  if (symbole.valeurs.size() == 1) {
+    indicesRedefinis.push_back(alveoles[k] - 1);
+  }
   symbole.valeurs.push_back(valeur);
+  symbole.definitions.push_back(directives.size());
   if (Memoire::contient(valeur)) {
     symbole.dernierMot = valeur;
   } else {
@@ -69,4 +73,13 @@ const Symbole* TableDirectives::symbole(std::string_view nom) const {
 const std::vector<std::int16_t>* TableDirectives::valeurs(std::string_view nom) const {
   const Symbole* trouve = symbole(nom);
   return trouve == nullptr ? nullptr : &trouve->valeurs;
+}
+
+std::vector<const Symbole*> TableDirectives::redefinis() const {
+  std::vector<const Symbole*> resultat;
+  resultat.reserve(indicesRedefinis.size());
+  for (const std::size_t i : indicesRedefinis) {
+    resultat.push_back(&symboles[i]);
+  }
+  return resultat;
 }

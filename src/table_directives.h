@@ -20,11 +20,18 @@ struct Symbole {
   std::string nom;
   // The 16-bit values of the directives with that symbol, in table order.
   std::vector<std::int16_t> valeurs;
+  // The indices in the table of those directives, beside their values.
+  std::vector<std::size_t> definitions;
   // The last of the values that names a memory word, or -1: the word that
   // STA stores into last.
   std::int32_t dernierMot = -1;
   // Some value names no memory word.
   bool horsMemoire = false;
+
+  // The value that LDA and DUMP load: the last directive's.
+  std::int16_t valeurLue() const { return valeurs.back(); }
+  // The index in the table of the directive that gives it.
+  std::size_t definitionLue() const { return definitions.back(); }
 };
 
 class TableDirectives {
@@ -47,6 +54,10 @@ class TableDirectives {
   // The symbol that is exactly `nom`; null when no directive has it.
   const Symbole* symbole(std::string_view nom) const;
 
+  // The symbols that more than one directive defines, in the order of their
+  // second directive.
+  std::vector<const Symbole*> redefinis() const;
+
   // The fingerprint by which the table places `nom`: two names may share
   // one, and are then told apart by their bytes.
   static std::uint32_t empreinte(std::string_view nom);
@@ -60,6 +71,8 @@ class TableDirectives {
   std::vector<LignesDirective> lignesDirectives;
   // The distinct symbols, in the order they first appear.
   std::vector<Symbole> symboles;
+  // The indices in `symboles` of those defined more than once.
+  std::vector<std::size_t> indicesRedefinis;
   // Open addressing over `symboles`: a power of two of slots, at most half
   // of them used, each 0 or the index of a symbol plus one, with the
   // symbol's fingerprint beside it so that most mismatches need no

@@ -194,6 +194,16 @@ TEST(Lecture, CommentaireDansLesDirectives) {
   }
 }
 
+TEST(Lecture, ProgManquantDansUneSourceComplete) {
+  // LDA X read as the header and the start of the next line, DUMP's
+  // missing operand setting the words right again.
+  const Charge charge = charger("DIRECTIVES\nX VAR 1\nM ORG 0\nLDA X\nDUMP\nSTOP 0\n");
+  ASSERT_TRUE(charge.complet);
+  EXPECT_EQ(charge.erreur,
+            "simulateur: New.asm:4: warning: PROG is missing before LDA: the machine takes LDA "
+            "as the header word, so the words after it pair up one place off\n");
+}
+
 struct CasTronque {
   const char* nom;
   std::string source;
@@ -227,11 +237,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: error: the source holds no word"},
         CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: error: the source holds no word"},
         CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
-                   "1: error: ended inside the DIRECTIVES section, before the ORG line"},
+                   "1: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as "
+                   "MAIN ORG 100)"},
         CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
-                   "2: error: ended inside the DIRECTIVES section, before the ORG line"},
+                   "2: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as "
+                   "MAIN ORG 100)"},
         CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
-                   "3: error: ended inside the DIRECTIVES section, before the ORG line"},
+                   "3: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as "
+                   "MAIN ORG 100)"},
         CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
                    "2: error: ended on the ORG line, before the origin"},
         CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
@@ -270,21 +286,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "from line 6 (STA); is an operand missing?\n"},
         CasTronque{"DirectiveSansSonNombre", "DIRECTIVES\nX VAR\nY VAR 1\nM ORG 0\n",
                    "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as "
+                   "MAIN ORG 100)",
                    "simulateur: New.asm:2: warning: directive line X VAR Y starts on "
                    "line 2 and ends on line 3; is a word missing?\n"},
         CasTronque{"OrgAUneLettrePres", "DIRECTIVES\nX VAR 1\nMAIN ORGG 100\nPROG\nLDA X\nSTOP 0\n",
                    "DIRECTIVES\n",
-                   "6: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "6: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as "
+                   "MAIN ORG 100)",
                    "simulateur: New.asm:3: warning: ORGG is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgAuxLettresEchangees", "DIRECTIVES\nX VAR 1\nMAIN OGR 100\nPROG\n",
                    "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as MAIN ORG 100)",
                    "simulateur: New.asm:3: warning: OGR is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgEnMinuscules", "DIRECTIVES\nX VAR 1\nM org 0\nPROG\n", "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line",
+                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "it (such as "
+                   "MAIN ORG 100)",
                    "simulateur: New.asm:3: warning: org is not ORG (keywords are upper "
                    "case), so this line does not end the DIRECTIVES section\n"},
         // A word that starts like a comment is read as a mnemonic.
@@ -314,11 +337,80 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: error: the header word is ;, not PROG: the language has no comments, so "
                    "the words after it are shifted by one, and X took STOP, on line 6, as its "
                    "operand, so the source ended before its STOP instruction"},
-        // A comment whose words pair up shifts nothing: the mistake is elsewhere.
+        // A comment whose words pair up shifts nothing: the mistake is
+        // elsewhere, and the comment's own step comes before it.
         CasTronque{"CommentaireSansDecalage", enTete + "PROG\nLDA X ; load\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
                    "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
-                   "before its STOP instruction"},
+                   "before its STOP instruction",
+                   "simulateur: New.asm:5: warning: ; is not an instruction: the language has no "
+                   "comments, so the machine reads ; as a mnemonic and load as its operand; this "
+                   "step does nothing\n"},
+        // PROG left out: the first instruction is the header, every word
+        // after it one place off, and only what comes before it holds.
+        CasTronque{"ProgManquantStopPris",
+                   "DIRECTIVES\nX VAR 10\nMAIN ORG 100\nLDA X\nSTA X\nSTOP 0\n", "DIRECTIVES\n\n",
+                   "4: error: PROG is missing before LDA: the machine took LDA as the header word, "
+                   "so the words after it pair up one place off and X took STOP, on line 6, as "
+                   "its operand; the source ended before its STOP instruction"},
+        CasTronque{"ProgManquantSansStop", "DIRECTIVES\nX VAR five\nMAIN ORG 100\nLDA X\nSTA X\n",
+                   "DIRECTIVES\n\n",
+                   "4: error: PROG is missing before LDA: the machine took LDA as the header word, "
+                   "so the words after it pair up one place off and the source ended before its "
+                   "STOP instruction",
+                   "simulateur: New.asm:2: warning: X VAR five: five is not a number; the machine "
+                   "reads it as 0\n"},
+        // The ORG line left out: the section runs on into the program.
+        CasTronque{"OrgManquantAvantProg",
+                   "DIRECTIVES\nX VAR five\nX VAR 2\nPROG\nLDA X\nSTA X\nSTOP 0\n", "DIRECTIVES\n",
+                   "4: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
+                   "the origin",
+                   "simulateur: New.asm:2: warning: X VAR five: five is not a number; the machine "
+                   "reads it as 0\nsimulateur: New.asm:3: warning: X is defined twice, on lines 2 "
+                   "and 3: LDA and DUMP read the one on line 3, and STA stores into the words of "
+                   "both\n"},
+        CasTronque{"OrgManquantLesLignesApresNeComptentPas",
+                   "DIRECTIVES\nX VAR 1\nPROG\nLDA X\nX VAR five\n", "DIRECTIVES\n",
+                   "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
+                   "the origin"},
+        CasTronque{"OrgManquantDansLaLigneInachevee", "DIRECTIVES\nX VAR 1\nY PROG\n",
+                   "DIRECTIVES\n",
+                   "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
+                   "the origin"},
+        // The steps before the place where the words start to shift say
+        // what they would say in a run; those after it do not.
+        CasTronque{"EtapesAvantLeDecalage", enTete + "PROG\nlda X\nLDA Y\nSET 5\nDUMP\nSTOP 0\n",
+                   "DIRECTIVES\n\n",
+                   "8: error: DUMP took STOP, on line 9, as its operand, so the source ended "
+                   "before its STOP instruction",
+                   "simulateur: New.asm:5: warning: lda is not an instruction (mnemonics are "
+                   "upper case: LDA)\nsimulateur: New.asm:6: warning: LDA Y: no directive defines "
+                   "Y, so D0 is unchanged\nsimulateur: New.asm:7: warning: SET 5 loads 0: the "
+                   "first character is dropped; write SET #5\n"},
+        CasTronque{"RienDesEtapesDecalees", enTete + "PROG\nlda X\nLDA\nDump X\nSTOP 0\n",
+                   "DIRECTIVES\n\n",
+                   "7: error: X took STOP, on line 8, as its operand, so the source ended before "
+                   "its STOP instruction",
+                   "simulateur: New.asm:5: warning: lda is not an instruction (mnemonics are "
+                   "upper case: LDA)\nsimulateur: New.asm:6: warning: LDA on line 6 takes its "
+                   "operand from line 7 (Dump); is an operand missing?\n"},
+        // One word per line: the shift shows where an operand is a
+        // mnemonic that no directive defines.
+        CasTronque{"MnemoniqueEnOperande",
+                   "DIRECTIVES\nX VAR 1\nSTA VAR 2\nM ORG "
+                   "0\nPROG\nlda\nX\nLDA\nSTA\nDUMP\nADD\nX\nSTOP\n0\n",
+                   "DIRECTIVES\n\n",
+                   "12: error: X took STOP, on line 13, as its operand, so the source ended "
+                   "before its STOP instruction",
+                   "simulateur: New.asm:6: warning: lda is not an instruction (mnemonics are "
+                   "upper case: LDA)\n"},
+        CasTronque{"EnTeteAutreAvantLaFin", "DIRECTIVES\nX VAR 1\nM ORG 0\nDEBUT\nLDA X\n",
+                   "DIRECTIVES\n\n", "5: error: ended before the STOP instruction",
+                   "simulateur: New.asm:4: warning: the header word is DEBUT, not PROG; this step "
+                   "does nothing\n"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
                    "2: error: \\x01\\xff\\x5c has no operand"},
         CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
@@ -372,7 +464,7 @@ std::string utf16(const std::string& texte, bool petitBout) {
 
 // The encoding is said before the warnings about the lines, whose numbers
 // are those of the text, and a flaw of the UTF-16 is the diagnostic, on its
-// line, whatever the buffer.
+// line, after the warnings of the steps read before it, whatever the buffer.
 TEST(Lecture, LeCodageEstDitAvantLesAvertissementsDesLignes) {
   const std::string avisLE =
       "simulateur: New.asm: warning: the source is UTF-16 LE; it is read as the UTF-8 text it "
@@ -390,7 +482,8 @@ TEST(Lecture, LeCodageEstDitAvantLesAvertissementsDesLignes) {
     EXPECT_FALSE(impair.complet);
     EXPECT_EQ(impair.erreur,
               "simulateur: New.asm: warning: the source is UTF-16 BE; it is read as the UTF-8 "
-              "text it stands for\nsimulateur: New.asm:4: error: invalid UTF-16 BE: the source "
+              "text it stands for\nsimulateur: New.asm:2: warning: LDA X: no directive defines "
+              "X, so D0 is unchanged\nsimulateur: New.asm:4: error: invalid UTF-16 BE: the source "
               "ends with an odd byte, half of a code unit\n")
         << "buffer of " << taille;
 

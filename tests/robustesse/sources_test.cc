@@ -271,9 +271,15 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
   EXPECT_TRUE(memeTexte(lancement.sortie, attendu));
   // Numbers from 32768 on do not fit in 16 bits; only 0 to 999 and 65536 to
   // 66535 fall inside memory.
-  // Each with its excerpt's two lines.
-  EXPECT_EQ(lignes(lancement.erreur), 3 * static_cast<std::size_t>(nombre - 32768 + nombre - 2000));
-  EXPECT_TRUE(memeTexte(lancement.erreur, sourceErreurs + erreurs));
+  // One warning names the directives of X, at the second: LDA and DUMP
+  // read the last. Each warning comes with its excerpt's two lines.
+  const std::string redefini =
+      "simulateur: New.asm:3: warning: X is defined 100000 times, on lines 2, 3, 4, ... and "
+      "100001: LDA and DUMP read the last, on line 100001, and STA stores into the words of all "
+      "100000\n    3 | X VAR 1\n      | ^\n";
+  EXPECT_EQ(lignes(lancement.erreur),
+            3 * static_cast<std::size_t>(1 + nombre - 32768 + nombre - 2000));
+  EXPECT_TRUE(memeTexte(lancement.erreur, redefini + sourceErreurs + erreurs));
 }
 
 // Far into a line, a directive's word keeps its column and its caret, with
