@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "capture.h"
+#include "utf16.h"
 
 namespace {
 
@@ -451,15 +452,6 @@ TEST(Lecture, UneLectureInterrompueParUnArretNeDitRien) {
     EXPECT_EQ(sortie.contenu(), c.sortie) << testing::PrintToString(c.lu);
     EXPECT_EQ(erreur.contenu(), "") << testing::PrintToString(c.lu);
   }
-}
-
-// `texte` in UTF-16 LE or BE, ASCII only, after its mark.
-std::string utf16(const std::string& texte, bool petitBout) {
-  std::string octets = petitBout ? "\xFF\xFE" : "\xFE\xFF";
-  for (const char c : texte) {
-    octets += petitBout ? std::string{c, '\0'} : std::string{'\0', c};
-  }
-  return octets;
 }
 
 // The encoding is said before the warnings about the lines, whose numbers

@@ -5,16 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "utf16.h"
 
-// `texte`, ASCII, in UTF-16 of either order, after its mark.
-std::string utf16(const std::string& texte, bool petitBout) {
-  std::string octets = petitBout ? "\xff\xfe" : "\xfe\xff";
-  for (const char c : texte) {
-    octets += petitBout ? std::string{c, '\0'} : std::string{'\0', c};
-  }
-  return octets;
-}
+namespace {
 
 std::string relue(Relecture& relecture, std::size_t numero) {
   LigneRelue ligne;
