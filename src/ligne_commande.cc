@@ -46,7 +46,7 @@ LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
         erreur(Message::SOURCE_NOM_VIDE, {});
       } else if (resultat.options.source) {
         erreur(Message::SOURCES_MULTIPLES,
-               {echapper(*resultat.options.source), echapper(argument)});
+               {echapperNom(*resultat.options.source), echapperNom(argument)});
       } else {
         resultat.options.source = argument;
       }
