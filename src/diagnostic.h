@@ -13,8 +13,15 @@
 #include "messages.h"
 #include "place.h"
 
-// The name under which diagnostics name the source.
-inline constexpr std::string_view nomSource = "New.asm";
+// The source that a run reads when the command line names none, in the
+// current folder.
+inline constexpr std::string_view nomSourceParDefaut = "New.asm";
+
+// The name of the run's source, as given (UTF-8): the file that is read,
+// and the name under which diagnostics name it. nomSourceParDefaut until
+// nommerSource sets it, once, before the run.
+const std::string& nomSource();
+void nommerSource(std::string nom);
 
 struct Diagnostic {
   Message message;
@@ -45,8 +52,8 @@ std::string texteMessage(const Diagnostic& diagnostic);
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
 
 // Its line on standard error, after the program's name and without the line
-// end: the source's name and line when it is about the source
-// ("New.asm:7: "), then its severity ("warning: " or "error: ") and the
+// end: the source's name (see echapperNom) and line when it is about the
+// source ("New.asm:7: "), then its severity ("warning: " or "error: ") and the
 // message.
 std::string ligneDiagnostic(const Diagnostic& diagnostic);
 // Appends that line to `texte`.
@@ -55,5 +62,10 @@ void ajouterLigne(std::string& texte, const Diagnostic& diagnostic);
 // `mot` made safe for a diagnostic line: bytes outside printable ASCII and
 // the backslash become \xNN escapes, and a long word is cut short.
 std::string echapper(std::string_view mot);
+
+// A file's name made safe for a diagnostic line: as echapper, except that
+// well-formed UTF-8 and the backslash, a Windows folder separator, are
+// kept, and that the name is never cut short.
+std::string echapperNom(std::string_view nom);
 
 #endif

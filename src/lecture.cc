@@ -48,9 +48,10 @@ std::vector<std::string> fichiersDuDossier() {
 // the open gave. When no file of the name exists at all, and the folder
 // holds one of a near name, that name is given: a folder where the near name
 // would have opened as the source (letter case on Windows and macOS) never
-// gets here.
+// gets here. Only New.asm gets that hint: a source named on the command
+// line was named on purpose, and its folder is not the current one.
 Diagnostic diagnosticOuverture(int erreur) {
-  const std::string nom(nomSource);
+  const std::filesystem::path nom = std::filesystem::u8path(nomSource());
   std::error_code ignore;
   // Some systems refuse to open a folder, others open it and fail on the
   // first read: the diagnostic is the same everywhere.
@@ -58,8 +59,9 @@ Diagnostic diagnosticOuverture(int erreur) {
     erreur = EISDIR;
   }
   const std::string texte = std::strerror(erreur);
-  if (erreur == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(nom, ignore))) {
-    if (const auto voisin = nomVoisin(nomSource, fichiersDuDossier())) {
+  if (erreur == ENOENT && nomSource() == nomSourceParDefaut &&
+      !std::filesystem::exists(std::filesystem::symlink_status(nom, ignore))) {
+    if (const auto voisin = nomVoisin(nomSourceParDefaut, fichiersDuDossier())) {
       const bool espace = voisin->find(' ') != std::string::npos;
       const std::string montre = espace ? '"' + echapper(*voisin) + '"' : echapper(*voisin);
       return diagnostic(Message::SOURCE_ABSENTE_NOM_VOISIN, Place{}, {texte, montre});
@@ -77,7 +79,7 @@ bool interrompu(int erreur) {
 
 std::FILE* ouvrir(const std::string& nom) {
   for (;;) {
-    std::FILE* const fichier = std::fopen(nom.c_str(), "rb");
+    std::FILE* const fichier = plateforme::ouvrirLecture(nom);
     if (fichier != nullptr || !interrompu(errno)) {
       return fichier;
     }
@@ -125,8 +127,7 @@ class ExtraitsDe {
 }  // namespace
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
-  const std::string nom(nomSource);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(ouvrir(nom), &std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(ouvrir(nomSource()), &std::fclose);
   if (!fichier) {
     const int erreur = errno;
     // Interrupted by a stop: the run ends as that stop.

@@ -19,7 +19,7 @@ class Lecture {
   // A reader that takes the source `tailleTampon` bytes at a time.
   explicit Lecture(std::size_t tailleTampon) : ORG(0), tailleTampon(tailleTampon) {}
 
-  // Reads "New.asm" from the current directory, lists it and runs it.
+  // Reads the run's source (see nomSource), lists it and runs it.
   // Returns the exit status: 0, or 1 when the source could not be read whole.
   int lire(TableDirectives constructeur, std::vector<Instruction> instructions);
 

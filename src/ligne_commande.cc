@@ -1,6 +1,5 @@
 #include "ligne_commande.h"
 
-#include "diagnostic.h"
 #include "signalement.h"
 #include "tampon_sortie.h"
 
@@ -14,48 +13,130 @@ Option lireOption(std::string_view argument, std::string_view autreAide) {
   return Option::AUTRE;
 }
 
+namespace {
+
+constexpr std::string_view optionEtat = "--state";
+
+// True when `argument` is to be read as an option: it starts with a dash,
+// or it is the platform's own spelling of -h.
+bool estOption(std::string_view argument, std::string_view autreAide) {
+  return (!argument.empty() && argument[0] == '-') || (!autreAide.empty() && argument == autreAide);
+}
+
+}  // namespace
+
+LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
+                                    std::string_view autreAide) {
+  LigneCommande resultat;
+  std::optional<Demande> reponse;
+  const auto erreur = [&resultat](Message message, std::vector<std::string> textes) {
+    if (!resultat.erreur) {
+      resultat.erreur = diagnostic(message, Place{}, std::move(textes));
+    }
+  };
+  bool finOptions = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!finOptions && argument == "--") {
+      finOptions = true;
+      continue;
+    }
+    if (finOptions || !estOption(argument, autreAide)) {
+      if (argument.empty()) {
+        erreur(Message::SOURCE_NOM_VIDE, {});
+      } else if (resultat.options.source) {
+        erreur(Message::SOURCES_MULTIPLES,
+               {echapperNom(*resultat.options.source), echapperNom(argument)});
+      } else {
+        resultat.options.source = argument;
+      }
+      continue;
+    }
+    switch (lireOption(argument, autreAide)) {
+      case Option::AIDE:
+        reponse = reponse.value_or(Demande::AIDE);
+        continue;
+      case Option::VERSION:
+        reponse = reponse.value_or(Demande::VERSION);
+        continue;
+      case Option::AUTRE:
+        break;
+    }
+    std::optional<std::string> fichier;
+    if (argument == optionEtat) {
+      if (i + 1 < arguments.size()) {
+        fichier = arguments[++i];
+      }
+    } else if (argument.compare(0, optionEtat.size() + 1, std::string(optionEtat) + '=') == 0) {
+      fichier = argument.substr(optionEtat.size() + 1);
+    } else {
+      erreur(Message::OPTION_INCONNUE, {echapper(argument)});
+      continue;
+    }
+    if (!fichier || fichier->empty()) {
+      erreur(Message::OPTION_SANS_FICHIER, {std::string(optionEtat)});
+    } else {
+      resultat.options.etat = std::move(fichier);
+    }
+  }
+  if (reponse) {
+    resultat.demande = *reponse;
+    resultat.erreur.reset();
+  } else if (resultat.erreur) {
+    resultat.demande = Demande::ERREUR;
+  }
+  if (resultat.demande != Demande::EXECUTER) {
+    resultat.options = Options();
+  }
+  return resultat;
+}
+
 std::string texteAide(const plateforme::Aide& aide) {
-  std::string texte = "Usage: simulateur [-h | --help";
+  std::string texte =
+      "Usage: simulateur [--state FILE] [SOURCE]\n"
+      "       simulateur -h | --help";
   if (!aide.autreOption.empty()) {
     texte.append(" | ").append(aide.autreOption);
   }
   texte +=
-      " | --version]\n"
+      " | --version\n"
       "\n"
-      "Reads the program in New.asm, in the current folder, lists it, then runs\n"
-      "it one step per key press, showing the fetch and execute phases of each\n"
-      "instruction. Other arguments are ignored.\n"
+      "Reads the program in SOURCE (New.asm, in the current folder, when none is\n"
+      "named), lists it, then runs it one step per key press, showing the fetch\n"
+      "and execute phases of each instruction.\n"
+      "\n"
+      "Options, before or after SOURCE:\n"
+      "  --state FILE   names the file of the machine's state (or --state=FILE)\n"
+      "  --             ends the options: a SOURCE after it may start with -\n"
       "\n";
   texte.append(aide.etapes);
   texte +=
       "\n"
       "Exit status:\n"
       "  0    the run reached its end\n"
-      "  1    New.asm could not be read or ended before its STOP instruction,\n"
-      "       or standard output could not be written\n";
+      "  1    the source could not be read or ended before its STOP instruction,\n"
+      "       or standard output could not be written\n"
+      "  2    the command line was wrong: nothing was run\n";
   texte.append(aide.statutsArret);
   return texte;
 }
 
-bool lireLigneCommande(int argc, const char* const* argv) {
+std::optional<Options> lireLigneCommande(const std::vector<std::string>& arguments, int& statut) {
   const plateforme::Aide& aide = plateforme::aide();
-  std::string ignores;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    switch (lireOption(argument, aide.autreOption)) {
-      case Option::AIDE:
-        sortieStandard() << texteAide(aide);
-        return false;
-      case Option::VERSION:
-        sortieStandard() << "simulateur " << SIMULATEUR_VERSION << '\n';
-        return false;
-      case Option::AUTRE:
-        break;
-    }
-    ignores += (ignores.empty() ? "" : " ") + echapper(argument);
+  LigneCommande ligne = analyserLigneCommande(arguments, aide.autreOption);
+  switch (ligne.demande) {
+    case Demande::AIDE:
+      sortieStandard() << texteAide(aide);
+      return std::nullopt;
+    case Demande::VERSION:
+      sortieStandard() << "simulateur " << SIMULATEUR_VERSION << '\n';
+      return std::nullopt;
+    case Demande::ERREUR:
+      signaler(*ligne.erreur, conseilAide);
+      statut = statutUsage;
+      return std::nullopt;
+    case Demande::EXECUTER:
+      break;
   }
-  if (!ignores.empty()) {
-    signaler(diagnostic(Message::ARGUMENTS_IGNORES, Place{}, {ignores}));
-  }
-  return true;
+  return std::move(ligne.options);
 }

@@ -1,14 +1,20 @@
-// The command line. The program takes no arguments of its own: it always
-// reads New.asm in the current folder. -h (or --help) and --version answer
-// on standard output and end the process without running anything; any
-// other argument is ignored, with a warning first, so that a student who
-// names a file of their own learns that it was not read.
+// The command line: `simulateur [OPTIONS] [SOURCE]`. SOURCE names the
+// program file to read instead of New.asm in the current folder. -h (or
+// --help) and --version answer on standard output and end the process
+// without running anything; --state FILE (or --state=FILE) names a file for
+// the machine's state. Options may stand before or after SOURCE, and `--`
+// ends them, so that a SOURCE after it may start with a dash. An unknown
+// option (a lone `-` among them), a second SOURCE or an option without its
+// file is a usage error: nothing is run.
 #ifndef SIMULATEUR_LIGNE_COMMANDE_H
 #define SIMULATEUR_LIGNE_COMMANDE_H
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "diagnostic.h"
 #include "plateforme.h"
 
 enum class Option { AIDE, VERSION, AUTRE };
@@ -18,13 +24,49 @@ enum class Option { AIDE, VERSION, AUTRE };
 // other: it can name a file.
 Option lireOption(std::string_view argument, std::string_view autreAide);
 
+// What the command line asks of a run, as plain data.
+struct Options {
+  // The program file, as given; none for New.asm in the current folder.
+  std::optional<std::string> source;
+  // The file named by --state, as given.
+  std::optional<std::string> etat;
+};
+
+inline bool operator==(const Options& a, const Options& b) {
+  return a.source == b.source && a.etat == b.etat;
+}
+
+// What the command line asks for as a whole.
+enum class Demande { EXECUTER, AIDE, VERSION, ERREUR };
+
+struct LigneCommande {
+  Demande demande = Demande::EXECUTER;
+  // Filled in for EXECUTER.
+  Options options;
+  // The first usage error, for ERREUR.
+  std::optional<Diagnostic> erreur;
+};
+
+// Reads `arguments`, the program's arguments after its name. The first of
+// -h and --version decides, even after a usage error, since it runs
+// nothing either; `--` hides those after it.
+LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
+                                    std::string_view autreAide);
+
 // The help text, with the platform's part `aide`.
 std::string texteAide(const plateforme::Aide& aide);
 
-// Reads the arguments argv[1] to argv[argc - 1]. For -h or --version (the
-// first of them decides) writes its text on standard output and returns
-// false: nothing is to be run. Otherwise warns about the arguments, if any,
-// and returns true.
-bool lireLigneCommande(int argc, const char* const* argv);
+// The line that follows a usage error on standard error.
+inline constexpr std::string_view conseilAide = "Try 'simulateur --help'.\n";
+
+// The exit status of a usage error.
+inline constexpr int statutUsage = 2;
+
+// Reads `arguments` as analyserLigneCommande does. For -h or --version
+// writes its text on standard output; for a usage error writes the
+// diagnostic and its hint on standard error and sets `statut` to
+// statutUsage. Gives the options of the run, or none when nothing is to be
+// run.
+std::optional<Options> lireLigneCommande(const std::vector<std::string>& arguments, int& statut);
 
 #endif

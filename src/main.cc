@@ -1,6 +1,8 @@
 #include <new>
+#include <optional>
 #include <vector>
 
+#include "diagnostic.h"
 #include "lecture.h"
 #include "ligne_commande.h"
 #include "plateforme.h"
@@ -13,8 +15,15 @@ int main(int argc, char** argv) {
   // Out of memory, the tables are let go as the exception leaves the run,
   // and there is room again to say so.
   try {
-    if (!lireLigneCommande(argc, argv)) {
-      return sortie.terminer();
+    int statutLigne = 0;
+    const std::optional<Options> options =
+        lireLigneCommande(plateforme::arguments(argc, argv), statutLigne);
+    if (!options) {
+      const int statutSortie = sortie.terminer();
+      return statutSortie != 0 ? statutSortie : statutLigne;
+    }
+    if (options->source) {
+      nommerSource(*options->source);
     }
 
     TableDirectives constructeur;

@@ -101,8 +101,11 @@ constexpr DefinitionMessage catalogue[] = {
     {Message::COMMENTAIRE_INSTRUCTION, "comment-as-mnemonic", avertissement, true,
      "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
      "mnemonic and {1} as its operand; this step does nothing"},
-    {Message::ARGUMENTS_IGNORES, "arguments-ignored", avertissement, false,
-     "{0}: arguments are ignored; the program reads New.asm in the current folder"},
+    {Message::OPTION_INCONNUE, "unknown-option", erreur, false, "unknown option {0}"},
+    {Message::OPTION_SANS_FICHIER, "option-file-missing", erreur, false,
+     "option {0} needs a file name"},
+    {Message::SOURCES_MULTIPLES, "several-sources", erreur, false, "one source only: {0} and {1}"},
+    {Message::SOURCE_NOM_VIDE, "source-name-empty", erreur, false, "the source's name is empty"},
     {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, "{0}"},
     {Message::SOURCE_ABSENTE_NOM_VOISIN, "source-missing-near-name", erreur, true,
      "{0}; the folder holds {1}: rename it New.asm"},

@@ -50,8 +50,11 @@ enum class Message {
   MNEMONIQUE_CASSE,
   MNEMONIQUE_VOISIN,
   COMMENTAIRE_INSTRUCTION,
-  // The command line.
-  ARGUMENTS_IGNORES,
+  // The command line, whose errors run nothing.
+  OPTION_INCONNUE,
+  OPTION_SANS_FICHIER,
+  SOURCES_MULTIPLES,
+  SOURCE_NOM_VIDE,
   // Why the run could not go on.
   SOURCE_ILLISIBLE,
   SOURCE_ABSENTE_NOM_VOISIN,

@@ -25,8 +25,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace plateforme {
 
@@ -34,6 +37,17 @@ namespace plateforme {
 // binary mode, the stop requests caught, and a closed pipe reported as a
 // failed write instead of ending the process in the middle of a wait.
 void preparer();
+
+// The program's arguments after its name, `argc` and `argv` as main got
+// them, in UTF-8. On Windows they are read again from the wide command
+// line, so that a name with accents comes through whatever the code page;
+// elsewhere they are the bytes given.
+std::vector<std::string> arguments(int argc, const char* const* argv);
+
+// Opens the file named `nom`, in UTF-8, for reading its bytes, as
+// std::fopen(nom, "rb") does, errno set on failure; on Windows by its wide
+// name.
+std::FILE* ouvrirLecture(const std::string& nom);
 
 // True once the user or the system has asked the run to stop (Ctrl-C and the
 // like). The run then ends at its next step or wait.

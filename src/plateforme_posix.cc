@@ -177,6 +177,14 @@ void preparerTubeReveil() {
 
 namespace plateforme {
 
+std::vector<std::string> arguments(int argc, const char* const* argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+std::FILE* ouvrirLecture(const std::string& nom) {
+  return std::fopen(nom.c_str(), "rb");
+}
+
 const Aide& aide() {
   static const Aide texte = {
       "",

@@ -26,6 +26,9 @@
 #include <io.h>
 #include <windows.h>
 
+// After windows.h, which it needs.
+#include <shellapi.h>
+
 #include "console_windows.h"
 #include "invite.h"
 
@@ -216,9 +219,62 @@ void terminerConsole() {
   remettreCodePage();
 }
 
+// `texte` from UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string versUtf8(const wchar_t* texte) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, texte, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) {
+    return std::string();
+  }
+  std::string resultat(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, texte, -1, resultat.data(), n, nullptr, nullptr);
+  resultat.pop_back();
+  return resultat;
+}
+
+// `texte` from UTF-8 to UTF-16, for the wide calls; none when it is not
+// well-formed UTF-8.
+bool versLarge(const std::string& texte, std::wstring& resultat) {
+  if (texte.empty()) {
+    resultat.clear();
+    return true;
+  }
+  const int taille = static_cast<int>(texte.size());
+  const int n =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), taille, nullptr, 0);
+  if (n <= 0) {
+    return false;
+  }
+  resultat.assign(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), taille, resultat.data(), n);
+  return true;
+}
+
 }  // namespace
 
 namespace plateforme {
+
+std::vector<std::string> arguments(int argc, const char* const* argv) {
+  int n = 0;
+  wchar_t** const larges = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (larges == nullptr) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  }
+  std::vector<std::string> resultat;
+  for (int i = 1; i < n; ++i) {
+    resultat.push_back(versUtf8(larges[i]));
+  }
+  LocalFree(larges);
+  return resultat;
+}
+
+std::FILE* ouvrirLecture(const std::string& nom) {
+  std::wstring large;
+  if (!versLarge(nom, large)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return _wfopen(large.c_str(), L"rb");
+}
 
 const Aide& aide() {
   static const Aide texte = {

@@ -49,6 +49,10 @@ void ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
 }  // namespace
 
 void signaler(const Diagnostic& diagnostic) {
+  signaler(diagnostic, {});
+}
+
+void signaler(const Diagnostic& diagnostic, std::string_view suite) {
   if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortieStandard().bon()) {
     return;
   }
@@ -58,6 +62,7 @@ void signaler(const Diagnostic& diagnostic) {
     // one.
     const std::size_t avant = diagnosticsEnAttente.size();
     ajouterLigneEntiere(diagnosticsEnAttente, diagnostic);
+    diagnosticsEnAttente += suite;
     if (diagnosticsEnAttente.size() > attenteMax && avant > 0) {
       ecrireErreur(std::string_view(diagnosticsEnAttente).substr(0, avant));
       diagnosticsEnAttente.erase(0, avant);
@@ -72,6 +77,7 @@ void signaler(const Diagnostic& diagnostic) {
   // never cut into them.
   std::string ligne;
   ajouterLigneEntiere(ligne, diagnostic);
+  ligne += suite;
   ecrireErreur(ligne);
 }
 

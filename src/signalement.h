@@ -23,6 +23,10 @@
 // ending, and that failure is the one message that counts.
 void signaler(const Diagnostic& diagnostic);
 
+// As signaler, with `suite`, whole lines, written after the diagnostic's
+// line in the same write.
+void signaler(const Diagnostic& diagnostic, std::string_view suite);
+
 // Says whether standard error leads somewhere else than standard output,
 // where nobody sees both: diagnostics are then held back. SortieStandard
 // sets it for its lifetime, from what the platform tells.

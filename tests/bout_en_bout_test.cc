@@ -5,10 +5,9 @@
 // the bytes of standard input in entree (otherwise /dev/null) and the
 // command-line arguments in arguments, one per line (otherwise none), and
 // other files of the run's folder in a folder dossier (their copies are put
-// beside New.asm). A case that holds on some platforms only names them in
-// plateformes, one per line, among posix, windows and web (otherwise it
-// holds on all). In the expected outputs, @VERSION@ stands for the
-// program's version.
+// beside New.asm, in folders of their own where they stand in one). A case that holds on some
+// platforms only names them in plateformes, one per line, among posix, windows and web (otherwise
+// it holds on all). In the expected outputs, @VERSION@ stands for the program's version.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -71,9 +70,12 @@ TEST_P(BoutEnBout, SortieEtStatut) {
   }
   Dossier dossier;
   if (fs::is_directory(cas / "dossier")) {
-    for (const auto& entree : fs::directory_iterator(cas / "dossier")) {
-      dossier.autres.emplace_back(entree.path().filename().u8string(),
-                                  lireFichier(entree.path().string()).value_or(""));
+    for (const auto& entree : fs::recursive_directory_iterator(cas / "dossier")) {
+      if (entree.is_regular_file()) {
+        dossier.autres.emplace_back(
+            entree.path().lexically_relative(cas / "dossier").generic_u8string(),
+            lireFichier(entree.path().string()).value_or(""));
+      }
     }
   }
   if (fs::is_directory(cas / "New.asm")) {
@@ -121,5 +123,33 @@ INSTANTIATE_TEST_SUITE_P(Exemples, Exemple, testing::ValuesIn(listerDossiers(EXE
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// A source named on the command line runs as it would run as New.asm, byte
+// for byte, with its diagnostics naming it as given; names with accents and
+// spaces too, which on Windows come through the wide command line.
+TEST(SourceNommee, CommeNewAsmSousLeNomDonne) {
+  const std::string source =
+      "DIRECTIVES\nX VAR 10\nMAIN ORG 100\nPROG\nLDA X\nLAD X\nDUMP Y\nSTOP 0\n";
+  Dossier commeNewAsm;
+  commeNewAsm.source = source;
+  const Execution attendue = executer(commeNewAsm);
+  ASSERT_NE(attendue.erreur.find("simulateur: New.asm:6: warning: "), std::string::npos)
+      << attendue.erreur;
+  for (const std::string nom :
+       {"prog.asm", "classe/ana/prog.asm", "élèves/prog é.asm", "./classe/Zoé/ß€😀.asm"}) {
+    Dossier dossier;
+    dossier.autres.emplace_back(nom, source);
+    const Execution execution = executer(dossier, std::nullopt, 60, {nom});
+    EXPECT_EQ(execution.sortie, attendue.sortie) << nom;
+    EXPECT_EQ(execution.statut, attendue.statut) << nom;
+    std::string erreur = attendue.erreur;
+    const std::string ancien = "simulateur: New.asm:";
+    for (std::size_t i = erreur.find(ancien); i != std::string::npos;
+         i = erreur.find(ancien, i + 1)) {
+      erreur.replace(i, ancien.size(), "simulateur: " + nom + ':');
+    }
+    EXPECT_EQ(execution.erreur, erreur) << nom;
+  }
+}
 
 }  // namespace

@@ -21,8 +21,7 @@ TEST(Diagnostic, LaLigneSelonLaGraviteEtLeLieu) {
        "New.asm:6: error: LDA has no operand"},
       {diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"}),
        "New.asm: error: No such file or directory"},
-      {diagnostic(Message::ARGUMENTS_IGNORES, {}, {"a.asm b"}),
-       "warning: a.asm b: arguments are ignored; the program reads New.asm in the current folder"},
+      {diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "error: unknown option --foo"},
       {diagnostic(Message::SORTIE_EN_ECHEC, {}, {"No space left on device"}),
        "error: standard output: No space left on device"},
   };
@@ -53,6 +52,52 @@ TEST(Diagnostic, UnIdentifiantStableParMessage) {
     for (const char c : id) {
       EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << id;
     }
+  }
+}
+
+// A source named on the command line names the diagnostics about it, as
+// given, and no other.
+TEST(Diagnostic, LeNomDeLaSourceDonnee) {
+  const struct {
+    std::string nom;
+    Diagnostic diagnostic;
+    std::string ligne;
+  } cas[] = {
+      {"classe/ana/prog.asm", diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {"LAD"}),
+       "classe/ana/prog.asm:6: warning: LAD is not an instruction; this step does nothing"},
+      {"x/y.asm", diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"}),
+       "x/y.asm: error: No such file or directory"},
+      {"cl\xc3\xa9ment\\p.asm", diagnostic(Message::SOURCE_VIDE, {1, 0}),
+       "cl\xc3\xa9ment\\p.asm:1: error: the source holds no word"},
+      {"a.asm", diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "error: unknown option --foo"},
+  };
+  for (const auto& c : cas) {
+    nommerSource(c.nom);
+    EXPECT_EQ(nomSource(), c.nom);
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic), c.ligne);
+  }
+  nommerSource(std::string(nomSourceParDefaut));
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_VIDE, {1, 0})),
+            "New.asm:1: error: the source holds no word");
+}
+
+TEST(Diagnostic, LeNomDUnFichierGardeSonUtf8) {
+  const struct {
+    std::string nom;
+    std::string attendu;
+  } cas[] = {
+      {"classe\\ana\\prog.asm", "classe\\ana\\prog.asm"},
+      {"\xc3\xa9l\xc3\xa8ve/\xe2\x82\xac\xf0\x9f\x98\x80.asm",
+       "\xc3\xa9l\xc3\xa8ve/\xe2\x82\xac\xf0\x9f\x98\x80.asm"},
+      {std::string(60, 'n'), std::string(60, 'n')},
+      // Bytes that are no UTF-8 text, and controls, are escaped.
+      {"a\x1b[2J\x7f", "a\\x1b[2J\\x7f"},
+      {"\xe9t\xc3", "\\xe9t\\xc3"},
+      {"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(echapperNom(c.nom), c.attendu) << c.nom;
   }
 }
 

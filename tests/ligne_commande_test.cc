@@ -1,5 +1,6 @@
 #include "ligne_commande.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,45 +10,80 @@
 
 namespace {
 
-const std::string ignores =
-    ": arguments are ignored; the program reads New.asm in the current folder\n";
+std::string texte(const std::vector<std::string>& arguments) {
+  std::string resultat;
+  for (const std::string& argument : arguments) {
+    resultat += (resultat.empty() ? "" : " ") + ('[' + argument + ']');
+  }
+  return resultat.empty() ? "(none)" : resultat;
+}
 
-TEST(LigneCommande, AideVersionOuArgumentsIgnores) {
+TEST(LigneCommande, SourceEtOptions) {
   const struct {
-    std::vector<const char*> arguments;
-    bool continuer;
-    // The start of standard output; all of it when `continuer`.
-    std::string sortie;
+    std::vector<std::string> arguments;
+    Demande demande;
+    Options options;
+    // The line of the usage error, for ERREUR.
     std::string erreur;
   } cas[] = {
-      {{}, true, "", ""},
-      {{"student3.asm"}, true, "", "simulateur: warning: student3.asm" + ignores},
-      {{"a.asm", "b.asm"}, true, "", "simulateur: warning: a.asm b.asm" + ignores},
-      // Only -h, --help and --version are known, in that case.
-      {{"-H"}, true, "", "simulateur: warning: -H" + ignores},
-      {{"--HELP"}, true, "", "simulateur: warning: --HELP" + ignores},
-      {{"-help"}, true, "", "simulateur: warning: -help" + ignores},
-      {{"\x1b[2J"}, true, "", "simulateur: warning: \\x1b[2J" + ignores},
-      {{"--help"}, false, "Usage: simulateur [-h | --help", ""},
-      {{"-h"}, false, "Usage: simulateur [-h | --help", ""},
-      {{"--version"}, false, "simulateur ", ""},
-      // The first of them decides, and nothing is said of the others.
-      {{"x.asm", "--version", "--help"}, false, "simulateur ", ""},
-      {{"--help", "--version"}, false, "Usage: ", ""},
-      {{"a.asm", "-h", "--version"}, false, "Usage: ", ""},
+      {{}, Demande::EXECUTER, {}, ""},
+      {{"student3.asm"}, Demande::EXECUTER, {"student3.asm", std::nullopt}, ""},
+      {{"classe/ana/prog.asm"}, Demande::EXECUTER, {"classe/ana/prog.asm", std::nullopt}, ""},
+      // Options before or after the source, in both spellings.
+      {{"--state", "e.txt", "a.asm"}, Demande::EXECUTER, {"a.asm", "e.txt"}, ""},
+      {{"a.asm", "--state", "e.txt"}, Demande::EXECUTER, {"a.asm", "e.txt"}, ""},
+      {{"--state=e.txt"}, Demande::EXECUTER, {std::nullopt, "e.txt"}, ""},
+      {{"a.asm", "--state=d/e=f.txt"}, Demande::EXECUTER, {"a.asm", "d/e=f.txt"}, ""},
+      // The file of --state is the next argument, whatever it looks like.
+      {{"--state", "-x", "a.asm"}, Demande::EXECUTER, {"a.asm", "-x"}, ""},
+      {{"--state", "--", "a.asm"}, Demande::EXECUTER, {"a.asm", "--"}, ""},
+      // The last --state counts.
+      {{"--state=1", "--state", "2"}, Demande::EXECUTER, {std::nullopt, "2"}, ""},
+      // -- ends the options; only the first is one.
+      {{"--", "-a.asm"}, Demande::EXECUTER, {"-a.asm", std::nullopt}, ""},
+      {{"--", "--help"}, Demande::EXECUTER, {"--help", std::nullopt}, ""},
+      {{"--", "--"}, Demande::EXECUTER, {"--", std::nullopt}, ""},
+      {{"--state", "e", "--", "--state"}, Demande::EXECUTER, {"--state", "e"}, ""},
+      {{"--"}, Demande::EXECUTER, {}, ""},
+      // Elsewhere than on Windows, /? can name a file.
+      {{"/?"}, Demande::EXECUTER, {"/?", std::nullopt}, ""},
+      // Usage errors: the first is told.
+      {{"--foo"}, Demande::ERREUR, {}, "error: unknown option --foo"},
+      {{"a.asm", "-H"}, Demande::ERREUR, {}, "error: unknown option -H"},
+      {{"--HELP"}, Demande::ERREUR, {}, "error: unknown option --HELP"},
+      {{"-help"}, Demande::ERREUR, {}, "error: unknown option -help"},
+      {{"--help=x"}, Demande::ERREUR, {}, "error: unknown option --help=x"},
+      {{"--stat=e"}, Demande::ERREUR, {}, "error: unknown option --stat=e"},
+      {{"-"}, Demande::ERREUR, {}, "error: unknown option -"},
+      {{"-\x1b[2J"}, Demande::ERREUR, {}, "error: unknown option -\\x1b[2J"},
+      {{"a.asm", "b.asm"}, Demande::ERREUR, {}, "error: one source only: a.asm and b.asm"},
+      {{"a.asm", "--", "-b"}, Demande::ERREUR, {}, "error: one source only: a.asm and -b"},
+      {{"a.asm", "b.asm", "--foo"}, Demande::ERREUR, {}, "error: one source only: a.asm and b.asm"},
+      {{"\xc3\xa9l\xc3\xa8ve/a.asm", "b\x1b.asm"},
+       Demande::ERREUR,
+       {},
+       "error: one source only: \xc3\xa9l\xc3\xa8ve/a.asm and b\\x1b.asm"},
+      {{"--foo", "a.asm", "b.asm"}, Demande::ERREUR, {}, "error: unknown option --foo"},
+      {{"a.asm", "--state"}, Demande::ERREUR, {}, "error: option --state needs a file name"},
+      {{"--state="}, Demande::ERREUR, {}, "error: option --state needs a file name"},
+      {{"--state", ""}, Demande::ERREUR, {}, "error: option --state needs a file name"},
+      {{""}, Demande::ERREUR, {}, "error: the source's name is empty"},
+      // Help and version run nothing, whatever stands beside them: the
+      // first of them decides.
+      {{"--help"}, Demande::AIDE, {}, ""},
+      {{"-h"}, Demande::AIDE, {}, ""},
+      {{"--version"}, Demande::VERSION, {}, ""},
+      {{"x.asm", "--version", "--help"}, Demande::VERSION, {}, ""},
+      {{"--help", "--version"}, Demande::AIDE, {}, ""},
+      {{"a.asm", "b.asm", "--foo", "-h"}, Demande::AIDE, {}, ""},
+      {{"--state", "--help", "--version"}, Demande::VERSION, {}, ""},
+      {{"--version", "--", "--help"}, Demande::VERSION, {}, ""},
   };
   for (const auto& c : cas) {
-    std::vector<const char*> argv = {"simulateur"};
-    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    Capture sortie;
-    Capture erreur(Flux::ERREUR);
-    const bool continuer = lireLigneCommande(static_cast<int>(argv.size()), argv.data());
-    const std::string nom = c.arguments.empty() ? "(none)" : c.arguments[0];
-    EXPECT_EQ(continuer, c.continuer) << nom;
-    EXPECT_EQ(sortie.contenu().substr(0, c.continuer ? std::string::npos : c.sortie.size()),
-              c.sortie)
-        << nom;
-    EXPECT_EQ(erreur.contenu(), c.erreur) << nom;
+    const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
+    EXPECT_EQ(ligne.demande, c.demande) << texte(c.arguments);
+    EXPECT_EQ(ligne.options, c.options) << texte(c.arguments);
+    EXPECT_EQ(ligne.erreur ? ligneDiagnostic(*ligne.erreur) : "", c.erreur) << texte(c.arguments);
   }
 }
 
@@ -68,20 +104,65 @@ TEST(LigneCommande, AutreOrthographeDeLAide) {
     EXPECT_EQ(lireOption(c.argument, c.autreAide), c.option)
         << c.argument << " with " << c.autreAide;
   }
+  EXPECT_EQ(analyserLigneCommande({"a.asm", "/?"}, "/?").demande, Demande::AIDE);
+  EXPECT_EQ(analyserLigneCommande({"--", "/?"}, "/?").options.source, "/?");
+  EXPECT_EQ(analyserLigneCommande({"/h"}, "/?").options.source, "/h");
+}
+
+// What each request writes, and the status of a usage error.
+TEST(LigneCommande, CeQueChaqueDemandeEcrit) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool executer;
+    int statut;
+    // The start of standard output.
+    std::string sortie;
+    std::string erreur;
+  } cas[] = {
+      {{}, true, 0, "", ""},
+      {{"a.asm"}, true, 0, "", ""},
+      {{"--help"}, false, 0, "Usage: simulateur [--state FILE] [SOURCE]\n", ""},
+      {{"--version"}, false, 0, "simulateur ", ""},
+      {{"--foo", "a.asm"},
+       false,
+       2,
+       "",
+       "simulateur: error: unknown option --foo\nTry 'simulateur --help'.\n"},
+      {{"a.asm", "b.asm"},
+       false,
+       2,
+       "",
+       "simulateur: error: one source only: a.asm and b.asm\nTry 'simulateur --help'.\n"},
+  };
+  for (const auto& c : cas) {
+    Capture sortie;
+    Capture erreur(Flux::ERREUR);
+    int statut = 0;
+    const std::optional<Options> options = lireLigneCommande(c.arguments, statut);
+    EXPECT_EQ(options.has_value(), c.executer) << texte(c.arguments);
+    EXPECT_EQ(statut, c.statut) << texte(c.arguments);
+    EXPECT_EQ(sortie.contenu().substr(0, c.executer ? std::string::npos : c.sortie.size()),
+              c.sortie)
+        << texte(c.arguments);
+    EXPECT_EQ(erreur.contenu(), c.erreur) << texte(c.arguments);
+  }
 }
 
 TEST(LigneCommande, TexteAideAvecLaPartDeLaPlateforme) {
   const plateforme::Aide aide = {"/?", "ETAPES\n", "  7    STATUTS\n"};
   const std::string texte = texteAide(aide);
-  EXPECT_EQ(texte.substr(0, texte.find('\n')), "Usage: simulateur [-h | --help | /? | --version]");
-  EXPECT_NE(texte.find("are ignored.\n\nETAPES\n\nExit status:\n"), std::string::npos) << texte;
-  const std::string fin = "standard output could not be written\n  7    STATUTS\n";
+  EXPECT_EQ(texte.substr(0, texte.find('\n', texte.find('\n') + 1)),
+            "Usage: simulateur [--state FILE] [SOURCE]\n"
+            "       simulateur -h | --help | /? | --version");
+  EXPECT_NE(texte.find("start with -\n\nETAPES\n\nExit status:\n"), std::string::npos) << texte;
+  const std::string fin = "  2    the command line was wrong: nothing was run\n  7    STATUTS\n";
   ASSERT_GE(texte.size(), fin.size());
   EXPECT_EQ(texte.substr(texte.size() - fin.size()), fin);
 
   const std::string sansAutre = texteAide({"", "", ""});
-  EXPECT_EQ(sansAutre.substr(0, sansAutre.find('\n')),
-            "Usage: simulateur [-h | --help | --version]");
+  EXPECT_EQ(sansAutre.substr(0, sansAutre.find('\n', sansAutre.find('\n') + 1)),
+            "Usage: simulateur [--state FILE] [SOURCE]\n"
+            "       simulateur -h | --help | --version");
 }
 
 }  // namespace

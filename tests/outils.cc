@@ -54,7 +54,9 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
     ecrireFichier(travail / "New.asm", *dossier.source);
   }
   for (const auto& [nom, octets] : dossier.autres) {
-    ecrireFichier(travail / fs::u8path(nom), octets);
+    const fs::path chemin = travail / fs::u8path(nom);
+    fs::create_directories(chemin.parent_path());
+    ecrireFichier(chemin, octets);
   }
   const fs::path cheminEntree = entree ? racine / "entree" : fichierNeant();
   if (entree) {

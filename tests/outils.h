@@ -21,13 +21,14 @@ struct Dossier {
   std::optional<std::string> source;
   // Makes New.asm a folder instead of a file.
   bool sourceEstDossier = false;
-  // Other files, written beside it: each name and its bytes.
+  // Other files, written beside it: each name (UTF-8, with / between the
+  // folders it stands in) and its bytes.
   std::vector<std::pair<std::string, std::string>> autres;
 };
 
 // Runs the built program in a new temporary folder laid out as `dossier`,
-// with `entree` as standard input (nullopt: /dev/null) and `arguments` after
-// the program's name. Gives up after `delaiSecondes` and kills the program.
+// with `entree` as standard input (nullopt: /dev/null) and `arguments`
+// (UTF-8) after the program's name. Gives up after `delaiSecondes` and kills the program.
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree = std::nullopt,
                    int delaiSecondes = 60, const std::vector<std::string>& arguments = {});
 

@@ -85,7 +85,7 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   const fs::path executable = fs::path(programme).make_preferred();
   std::wstring ligne = citer(executable.wstring());
   for (const std::string& argument : arguments) {
-    ligne += L" " + citer(fs::path(argument).wstring());
+    ligne += L" " + citer(fs::u8path(argument).wstring());
   }
 
   PROCESS_INFORMATION processus = {};

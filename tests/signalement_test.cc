@@ -159,7 +159,7 @@ TEST(Signaler, LExtraitSuitSaLigneDansLaMemeEcriture) {
     Extraits extraits("PROG\n  LAD X\nSTOP 0\n");
     signaler(diagnostic(Message::MNEMONIQUE_INCONNU, {2, 3}, {"LAD"}));
     signaler(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Input/output error"}));
-    signaler(diagnostic(Message::ARGUMENTS_IGNORES, {}, {"a.asm"}));
+    signaler(diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "Try this.\n");
     signaler(diagnostic(Message::SOURCE_VIDE, {3, 0}));
   }
   EXPECT_EQ(destination.ecritures,
@@ -167,8 +167,7 @@ TEST(Signaler, LExtraitSuitSaLigneDansLaMemeEcriture) {
                 "simulateur: New.asm:2: warning: LAD is not an instruction; this step does "
                 "nothing\n    2 |   LAD X\n      |   ^~~\n",
                 "simulateur: New.asm: error: Input/output error\n",
-                "simulateur: warning: a.asm: arguments are ignored; the program reads New.asm in "
-                "the current folder\n",
+                "simulateur: error: unknown option --foo\nTry this.\n",
                 "simulateur: New.asm:3: error: the source holds no word\n    3 | STOP 0\n"}));
 }
 
