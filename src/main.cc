@@ -23,11 +23,14 @@ int main(int argc, char** argv) {
     const int statut = lecteur.lire(constructeur, instructions);
 
     const int statutSortie = sortie.terminer();
+    int fin = statutSortie != 0 ? statutSortie : statut;
     if (plateforme::statutArret() != 0) {
-      return plateforme::statutArret();
+      fin = plateforme::statutArret();
     }
-    return statutSortie != 0 ? statutSortie : statut;
+    fin = conclureEtat(fin);
+    plateforme::finirArret();
+    return fin;
   } catch (const std::bad_alloc&) {
-    return sortie.memoireEpuisee();
+    return conclureEtat(sortie.memoireEpuisee());
   }
 }

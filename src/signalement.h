@@ -23,6 +23,11 @@
 // ending, and that failure is the one message that counts.
 void signaler(const Diagnostic& diagnostic);
 
+// Writes the state of the run, when a state file was asked for, for a run
+// that ends with `statut`, and gives the status the process ends with: a
+// state that cannot be written is reported, and turns 0 into 1.
+int conclureEtat(int statut);
+
 // Says whether standard error leads somewhere else than standard output,
 // where nobody sees both: diagnostics are then held back. SortieStandard
 // sets it for its lifetime, from what the platform tells.
