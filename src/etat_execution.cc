@@ -1,6 +1,8 @@
 #include "etat_execution.h"
 
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "plateforme.h"
@@ -88,6 +90,11 @@ int ecrireEtat(int statut) {
     return 0;
   }
   ecrit = true;
-  const std::string texte = etat->json(statut);
-  return plateforme::remplacerFichier(chemin, texte.data(), texte.size());
+  // Out of memory, the text cannot be made: the file is not written.
+  try {
+    const std::string texte = etat->json(statut);
+    return plateforme::remplacerFichier(chemin, texte.data(), texte.size());
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
 }
