@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "avertissements.h"
+#include "etat_execution.h"
 #include "interpreteur.h"
 #include "memoire.h"
 #include "mnemoniques.h"
@@ -28,6 +29,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
                               Console& console) {
   Interpreteur interpreteur;
   Memoire memoire;
+  EtatExecution* const etat = etatExecution();
   const bool avecVue = console.montreMachine();
   Vue vue;
   vue.machine.memoire = memoire.memoire.data();
@@ -44,6 +46,9 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     }
     if (!console.pause(vue.machine) || !sortieStandard().bon()) {
       break;
+    }
+    if (etat != nullptr) {
+      etat->noterEtape();
     }
     // The operand's symbol, looked up once for the operation, the view of
     // the machine and the warnings.
@@ -106,5 +111,9 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     }
   }
   console.montrer(vue.machine);
+  if (etat != nullptr) {
+    etat->noterMachine(memoire.D0, interpreteur.retourneIR(), memoire.memoire.data(),
+                       memoire.memoire.size());
+  }
   return 0;
 }

@@ -106,7 +106,8 @@ std::string texteAide(const plateforme::Aide& aide) {
       "and execute phases of each instruction.\n"
       "\n"
       "Options, before or after SOURCE:\n"
-      "  --state FILE   names the file of the machine's state (or --state=FILE)\n"
+      "  --state FILE   writes the state of the run to FILE, as JSON, when it ends\n"
+      "                 (or --state=FILE)\n"
       "  --             ends the options: a SOURCE after it may start with -\n"
       "\n";
   texte.append(aide.etapes);

@@ -1,8 +1,8 @@
 // The command line: `simulateur [OPTIONS] [SOURCE]`. SOURCE names the
 // program file to read instead of New.asm in the current folder. -h (or
 // --help) and --version answer on standard output and end the process
-// without running anything; --state FILE (or --state=FILE) names a file for
-// the machine's state. Options may stand before or after SOURCE, and `--`
+// without running anything; --state FILE (or --state=FILE) names the file
+// that the run's state is written to as it ends. Options may stand before or after SOURCE, and `--`
 // ends them, so that a SOURCE after it may start with a dash. An unknown
 // option (a lone `-` among them), a second SOURCE or an option without its
 // file is a usage error: nothing is run.

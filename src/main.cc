@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "diagnostic.h"
+#include "etat_execution.h"
 #include "lecture.h"
 #include "ligne_commande.h"
 #include "plateforme.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     if (options->source) {
       nommerSource(*options->source);
     }
+    if (options->etat) {
+      demanderEtat(*options->etat);
+    }
 
     TableDirectives constructeur;
     std::vector<Instruction> instructions;
@@ -32,11 +36,14 @@ int main(int argc, char** argv) {
     const int statut = lecteur.lire(constructeur, instructions);
 
     const int statutSortie = sortie.terminer();
+    int fin = statutSortie != 0 ? statutSortie : statut;
     if (plateforme::statutArret() != 0) {
-      return plateforme::statutArret();
+      fin = plateforme::statutArret();
     }
-    return statutSortie != 0 ? statutSortie : statut;
+    fin = conclureEtat(fin);
+    plateforme::finirArret();
+    return fin;
   } catch (const std::bad_alloc&) {
-    return sortie.memoireEpuisee();
+    return conclureEtat(sortie.memoireEpuisee());
   }
 }

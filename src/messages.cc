@@ -157,6 +157,7 @@ constexpr DefinitionMessage catalogue[] = {
      "PROG is missing before {0}: the machine took {0} as the header word, so the words after it "
      "pair up one place off and the source ended before its STOP instruction"},
     {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, "standard output: {0}"},
+    {Message::ETAT_NON_ECRIT, "state-not-written", erreur, false, "--state {0}: {1}"},
     {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, "out of memory"},
 };
 

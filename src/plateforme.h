@@ -62,11 +62,26 @@ int statutArret();
 // errno value of the failure.
 int ecrire(int descripteur, const char* octets, std::size_t n);
 
+// Writes the `n` bytes as the whole content of the file at `chemin`, whole
+// or not at all: into a new file of the same folder first, then renamed
+// over `chemin`, replacing any file there, so that a reader never sees half
+// of it. Gives 0, or the errno value of the failure, which leaves `chemin`
+// as it was.
+int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n);
+
+// Ends the process as the stop asked for would have ended it, where that
+// stop has a default action that no exit status gives (a core dump for
+// SIGQUIT on POSIX systems); returns otherwise. Called once the run has
+// ended and its state is written.
+void finirArret();
+
 // True when `erreur`, given by ecrire, says that the reader has gone away.
 bool estTubeFerme(int erreur);
 
-// Ends the process quietly, as a closed pipe ends a command-line tool here.
+// Ends the process quietly, as a closed pipe ends a command-line tool here,
+// with this status (or the signal it stands for).
 [[noreturn]] void terminerTubeFerme();
+inline constexpr int statutTubeFerme = 141;
 
 // True when standard output is a terminal or a console window.
 bool sortieEstTerminal();

@@ -127,12 +127,6 @@ void surSuspension(int) {
   errno = errnoSauve;
 }
 
-// Ctrl-\ keeps its default action, a core dump, but not in wait mode.
-void surAbandon(int numero) {
-  quitterAttente();
-  actionParDefaut(numero);
-}
-
 void surReprise(int) {
   const int errnoSauve = errno;
   if (attenteEnCours) {
@@ -204,14 +198,15 @@ const Aide& aide() {
 
 void preparer() {
   // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
-  // signal ends the process at once if the first could not.
-  for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
+  // signal ends the process at once if the first could not. Ctrl-\ too
+  // only asks the run to stop, so that its state is written; its core dump
+  // comes after (finirArret).
+  for (int numero : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     installer(numero, surArret, SA_RESETHAND);
   }
   // A stop and its fg must not cut short a read or write of the program.
   installer(SIGTSTP, surSuspension, SA_RESTART);
   installer(SIGCONT, surReprise, SA_RESTART);
-  installer(SIGQUIT, surAbandon, 0);
   // A closed pipe must show up as EPIPE on the write, so that the run can
   // stop cleanly instead of dying in the middle of a terminal wait.
   std::signal(SIGPIPE, SIG_IGN);
@@ -246,6 +241,34 @@ int ecrire(int descripteur, const char* octets, std::size_t n) {
     n -= static_cast<std::size_t>(ecrits);
   }
   return 0;
+}
+
+int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n) {
+  const std::string temporaire = chemin + ".tmp-" + std::to_string(getpid());
+  int d;
+  do {
+    d = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (d < 0 && errno == EINTR);
+  if (d < 0) {
+    return errno;
+  }
+  int erreur = ecrire(d, octets, n);
+  if (::close(d) != 0 && erreur == 0 && errno != EINTR) {
+    erreur = errno;
+  }
+  if (erreur == 0 && ::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+    erreur = errno;
+  }
+  if (erreur != 0) {
+    ::unlink(temporaire.c_str());
+  }
+  return erreur;
+}
+
+void finirArret() {
+  if (signalArret == SIGQUIT) {
+    actionParDefaut(SIGQUIT);
+  }
 }
 
 bool estTubeFerme(int erreur) {

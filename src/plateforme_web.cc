@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -147,6 +148,28 @@ int ecrire(int descripteur, const char* octets, std::size_t n) {
   }
   return 0;
 }
+
+int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n) {
+  const std::string temporaire = chemin + ".tmp";
+  std::FILE* const fichier = std::fopen(temporaire.c_str(), "wb");
+  if (fichier == nullptr) {
+    return errno;
+  }
+  int erreur = std::fwrite(octets, 1, n, fichier) == n ? 0 : (errno != 0 ? errno : EIO);
+  if (std::fclose(fichier) != 0 && erreur == 0) {
+    erreur = errno != 0 ? errno : EIO;
+  }
+  if (erreur == 0 && std::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+    erreur = errno;
+  }
+  if (erreur != 0) {
+    std::remove(temporaire.c_str());
+  }
+  return erreur;
+}
+
+// The page's stop has no action of its own.
+void finirArret() {}
 
 bool estTubeFerme(int erreur) {
   return erreur == EPIPE;

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
@@ -121,6 +122,10 @@ int versErrno(DWORD erreur) {
       return EACCES;
     case ERROR_INVALID_HANDLE:
       return EBADF;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
     default:
       return EIO;
   }
@@ -336,6 +341,49 @@ int ecrire(int descripteur, const char* octets, std::size_t n) {
   }
   return 0;
 }
+
+int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n) {
+  // The path is in the code page the command line came in.
+  const int longueur =
+      MultiByteToWideChar(CP_ACP, 0, chemin.data(), static_cast<int>(chemin.size()), nullptr, 0);
+  std::wstring large(static_cast<std::size_t>(longueur), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, chemin.data(), static_cast<int>(chemin.size()), large.data(),
+                      longueur);
+  if (large.empty()) {
+    return ENOENT;
+  }
+  const std::wstring temporaire = large + L".tmp-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE fichier = CreateFileW(temporaire.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (fichier == INVALID_HANDLE_VALUE) {
+    return versErrno(GetLastError());
+  }
+  int erreur = 0;
+  while (n > 0 && erreur == 0) {
+    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    DWORD ecrits = 0;
+    if (!WriteFile(fichier, octets, morceau, &ecrits, nullptr)) {
+      erreur = versErrno(GetLastError());
+    } else if (ecrits == 0) {
+      erreur = EIO;
+    }
+    octets += ecrits;
+    n -= ecrits;
+  }
+  if (!CloseHandle(fichier) && erreur == 0) {
+    erreur = versErrno(GetLastError());
+  }
+  if (erreur == 0 && !MoveFileExW(temporaire.c_str(), large.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    erreur = versErrno(GetLastError());
+  }
+  if (erreur != 0) {
+    DeleteFileW(temporaire.c_str());
+  }
+  return erreur;
+}
+
+// Ctrl-C and the closing of the window have no action of their own.
+void finirArret() {}
 
 bool estTubeFerme(int erreur) {
   return erreur == EPIPE;

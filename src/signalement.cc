@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "etat_execution.h"
 #include "plateforme.h"
 
 namespace {
@@ -53,6 +54,9 @@ void signaler(const Diagnostic& diagnostic) {
 }
 
 void signaler(const Diagnostic& diagnostic, std::string_view suite) {
+  if (EtatExecution* const etat = etatExecution()) {
+    etat->noterDiagnostic(diagnostic);
+  }
   if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortieStandard().bon()) {
     return;
   }
@@ -79,6 +83,17 @@ void signaler(const Diagnostic& diagnostic, std::string_view suite) {
   ajouterLigneEntiere(ligne, diagnostic);
   ligne += suite;
   ecrireErreur(ligne);
+}
+
+int conclureEtat(int statut) {
+  const int erreur = ecrireEtat(statut);
+  if (erreur == 0) {
+    return statut;
+  }
+  signaler(
+      diagnostic(Message::ETAT_NON_ECRIT, {}, {echapper(cheminEtat()), std::strerror(erreur)}));
+  viderDiagnostics();
+  return statut == 0 ? 1 : statut;
 }
 
 void diagnosticsAPart(bool aPart) {
@@ -126,6 +141,7 @@ int SortieStandard::terminer() {
     return 0;
   }
   if (plateforme::estTubeFerme(erreur)) {
+    conclureEtat(plateforme::statutTubeFerme);
     plateforme::terminerTubeFerme();
   }
   signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {std::strerror(erreur)}));

@@ -27,6 +27,11 @@ void signaler(const Diagnostic& diagnostic);
 // line in the same write.
 void signaler(const Diagnostic& diagnostic, std::string_view suite);
 
+// Writes the state of the run, when a state file was asked for, for a run
+// that ends with `statut`, and gives the status the process ends with: a
+// state that cannot be written is reported, and turns 0 into 1.
+int conclureEtat(int statut);
+
 // Says whether standard error leads somewhere else than standard output,
 // where nobody sees both: diagnostics are then held back. SortieStandard
 // sets it for its lifetime, from what the platform tells.

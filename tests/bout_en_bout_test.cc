@@ -5,9 +5,13 @@
 // the bytes of standard input in entree (otherwise /dev/null) and the
 // command-line arguments in arguments, one per line (otherwise none), and
 // other files of the run's folder in a folder dossier (their copies are put
-// beside New.asm, in folders of their own where they stand in one). A case that holds on some
-// platforms only names them in plateformes, one per line, among posix, windows and web (otherwise
-// it holds on all). In the expected outputs, @VERSION@ stands for the program's version.
+// beside New.asm, in folders of their own where they stand in one). A case
+// that holds on some platforms only names them in plateformes, one per line,
+// among posix, windows and web (otherwise it holds on all). A case whose
+// arguments hold --state etat.json has the expected state file in
+// etat.attendu: the run must leave exactly that file beside New.asm, and no
+// other (no temporary file). In the expected outputs, @VERSION@ stands for
+// the program's version.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -95,6 +99,23 @@ TEST_P(BoutEnBout, SortieEtStatut) {
   EXPECT_EQ(execution.statut, std::stoi(*statutAttendu));
   EXPECT_EQ(execution.erreur,
             avecVersion(lireFichier((cas / "erreur.attendue").string()).value_or("")));
+  const auto etatAttendu = lireFichier((cas / "etat.attendu").string());
+  if (etatAttendu) {
+    EXPECT_EQ(execution.etat, *etatAttendu);
+    std::vector<std::string> attendus = {"etat.json"};
+    if (dossier.sourceEstDossier || dossier.source) {
+      attendus.push_back("New.asm");
+    }
+    for (const auto& [nom, octets] : dossier.autres) {
+      attendus.push_back(nom);
+    }
+    std::vector<std::string> fichiers = execution.fichiers;
+    std::sort(attendus.begin(), attendus.end());
+    std::sort(fichiers.begin(), fichiers.end());
+    EXPECT_EQ(fichiers, attendus);
+  } else {
+    EXPECT_FALSE(execution.etat) << "a state file that no etat.attendu describes";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerDossiers(CAS_DIR)),

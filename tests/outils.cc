@@ -68,6 +68,10 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
                               cheminSortie, cheminErreur, delaiSecondes);
   resultat.sortie = lireFichier(cheminSortie.string()).value_or("");
   resultat.erreur = lireFichier(cheminErreur.string()).value_or("");
+  resultat.etat = lireFichier((travail / "etat.json").string());
+  for (const auto& entree : fs::directory_iterator(travail)) {
+    resultat.fichiers.push_back(entree.path().filename().u8string());
+  }
   std::error_code ignore;
   fs::remove_all(racine, ignore);
   return resultat;

@@ -13,6 +13,10 @@ struct Execution {
   // The exit status, or 128 + the signal that ended the process.
   int statut = -1;
   bool delaiDepasse = false;
+  // The file etat.json that the run left in its folder, if any.
+  std::optional<std::string> etat;
+  // The names of the files in the run's folder once it has ended.
+  std::vector<std::string> fichiers;
 };
 
 // What the folder of a run holds before it starts.

@@ -21,9 +21,10 @@ Execution lancer(const std::filesystem::path& programme, const std::vector<std::
                  int delaiSecondes);
 
 // For the tests that fork a child to run the program: replaces the calling
-// child by the built program, without arguments, through the build's
-// emulator when it has one. Ends the child with status 127 when that fails.
-[[noreturn]] void devenirSimulateur();
+// child by the built program, with `arguments` (none by default), through
+// the build's emulator when it has one. Ends the child with status 127 when
+// that fails.
+[[noreturn]] void devenirSimulateur(const std::vector<std::string>& arguments = {});
 
 // The file that reads as empty at once: /dev/null, or NUL.
 std::filesystem::path fichierNeant();

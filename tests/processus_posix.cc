@@ -65,12 +65,17 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   return resultat;
 }
 
-void devenirSimulateur() {
+void devenirSimulateur(const std::vector<std::string>& arguments) {
+  std::vector<const char*> mots;
   if (*emulateur != '\0') {
-    execl(emulateur, emulateur, SIMULATEUR, static_cast<char*>(nullptr));
-  } else {
-    execl(SIMULATEUR, SIMULATEUR, static_cast<char*>(nullptr));
+    mots.push_back(emulateur);
   }
+  mots.push_back(SIMULATEUR);
+  for (const std::string& argument : arguments) {
+    mots.push_back(argument.c_str());
+  }
+  mots.push_back(nullptr);
+  execv(mots[0], const_cast<char* const*>(mots.data()));
   _exit(127);
 }
 

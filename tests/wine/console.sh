@@ -74,6 +74,7 @@ attendreFin() {
 # when given ("" for none), and waits for its first prompt unless $3 is
 # sans_invite. $1 tells how:
 #   seul     alone on the console;
+#   etat     alone, with --state etat.json;
 #   fichier  alone, its standard output to a file;
 #   cmd      through cmd /c;
 #   page     through page_de_code.cc, which shows the console's code page
@@ -92,6 +93,7 @@ demarrer() {
       commande="$commande > sortie.txt"
       ecrits="ecran.lu sortie.txt"
       ;;
+    etat) commande="$commande --state etat.json" ;;
     cmd) commande="wine cmd /c \"\$cheminWindows\"" ;;
     page) commande="wine \"$pageDeCode\" \"\$cheminWindows\"" ;;
     # Wine's console shows on the terminal of Wine's standard error.
@@ -192,6 +194,22 @@ case "$nom" in
     [ "$statut" -eq 130 ] || echec "Ctrl-C gave status $statut, not 130"
     verifierTerminalIntact
     [ "$(compter "$invite")" -eq 0 ] || echec "the prompt stayed on the screen"
+    ;;
+
+  ctrl_c_etat)
+    demarrer etat
+    touche z
+    attendreLignes "$invite" 1
+    touche z
+    attendreLignes 'phase FETCH' 1
+    attendreLignes "$invite" 1
+    touche C-c
+    statut=$(attendreFin)
+    [ "$statut" -eq 130 ] || echec "Ctrl-C gave status $statut, not 130"
+    attendu='{"source": "New.asm", "status": 130, "steps": 2, "D0": 10, "IR": "X", "memory": {}, "warnings": [], "error": null}'
+    [ "$(cat "$travail/etat.json")" = "$attendu" ] ||
+      echec "the state file is $(cat "$travail/etat.json" 2>&1), not $attendu"
+    [ -z "$(ls "$travail" | grep -F .tmp)" ] || echec "a temporary file was left: $(ls "$travail")"
     ;;
 
   sortie_dans_un_fichier)

@@ -1,0 +1,12 @@
+DIRECTIVES
+X VAR 10
+Y VAR five
+MAIN ORG 100
+PROG
+lda X
+Dump Y
+LDA Z
+SET #abc
+STA Y
+DUMP
+STOP 0

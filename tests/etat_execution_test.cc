@@ -1,0 +1,127 @@
+#include "etat_execution.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(EtatExecution, RunSansRienAvantLaPremiereEtape) {
+  const EtatExecution etat;
+  EXPECT_EQ(etat.json(130),
+            "{\"source\": \"New.asm\", \"status\": 130, \"steps\": 0, \"D0\": 0, \"IR\": \"\", "
+            "\"memory\": {}, \"warnings\": [], \"error\": null}\n");
+}
+
+TEST(EtatExecution, MachineEtDiagnostics) {
+  EtatExecution etat;
+  for (int i = 0; i < 4; ++i) {
+    etat.noterEtape();
+  }
+  std::vector<std::int16_t> mots(1000, 0);
+  mots[999] = -32768;
+  mots[2] = 7;
+  mots[10] = -1;
+  etat.noterMachine(-5,
+                    "\xff"
+                    "A",
+                    mots.data(), mots.size());
+  etat.noterDiagnostic(diagnostic(Message::SYMBOLE_INDEFINI, Place{7, 5}, {"LDA Z", "Z"}));
+  etat.noterDiagnostic(diagnostic(Message::SOURCE_UTF16, Place{}, {"a\"b"}));
+  etat.noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
+  // Only the first error is the run's.
+  etat.noterDiagnostic(diagnostic(Message::SORTIE_EN_ECHEC, Place{}, {"Broken pipe"}));
+  EXPECT_EQ(etat.json(1),
+            "{\"source\": \"New.asm\", \"status\": 1, \"steps\": 4, \"D0\": -5, "
+            "\"IR\": \"\xEF\xBF\xBD"
+            "A\", \"memory\": {\"2\": 7, \"10\": -1, \"999\": -32768}, "
+            "\"warnings\": [{\"line\": 7, \"id\": \"undefined-symbol\", \"message\": \"LDA Z: no "
+            "directive defines Z, so D0 is unchanged\"}, {\"line\": null, \"id\": "
+            "\"source-utf16\", \"message\": \"the source is UTF-16 a\\\"b; it is read as the "
+            "UTF-8 text it stands for\"}], \"error\": {\"line\": 9, \"id\": "
+            "\"end-before-stop\", \"message\": \"ended before the STOP instruction\"}}\n");
+}
+
+TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {
+  EtatExecution etat;
+  std::vector<std::int16_t> mots(3, 0);
+  mots[1] = 4;
+  etat.noterMachine(1, "X", mots.data(), mots.size());
+  mots[1] = 0;
+  etat.noterMachine(2, "Y", mots.data(), mots.size());
+  EXPECT_NE(etat.json(0).find("\"D0\": 2, \"IR\": \"Y\", \"memory\": {}"), std::string::npos);
+}
+
+// A folder of its own, and the process's state file asked for in it; none
+// asked for once it ends.
+class FichierEtat : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device alea;
+    dossier = fs::temp_directory_path() / ("simulateur-etat-" + std::to_string(alea()));
+    ASSERT_TRUE(fs::create_directory(dossier));
+  }
+  void TearDown() override {
+    demanderEtat("");
+    std::error_code ignore;
+    fs::remove_all(dossier, ignore);
+  }
+  std::vector<std::string> fichiers() const {
+    std::vector<std::string> noms;
+    for (const auto& entree : fs::directory_iterator(dossier)) {
+      noms.push_back(entree.path().filename().string());
+    }
+    return noms;
+  }
+
+  fs::path dossier;
+};
+
+TEST_F(FichierEtat, SansCheminRienNEstNote) {
+  demanderEtat("");
+  EXPECT_EQ(etatExecution(), nullptr);
+  EXPECT_EQ(ecrireEtat(0), 0);
+}
+
+TEST_F(FichierEtat, RemplaceUnFichierExistantUneSeuleFois) {
+  const fs::path chemin = dossier / "etat.json";
+  std::ofstream(chemin) << "ancien";
+  demanderEtat(chemin.string());
+  ASSERT_NE(etatExecution(), nullptr);
+  etatExecution()->noterEtape();
+  EXPECT_EQ(ecrireEtat(143), 0);
+  const auto ecrit = lireFichier(chemin.string());
+  ASSERT_TRUE(ecrit);
+  EXPECT_NE(ecrit->find("\"status\": 143, \"steps\": 1,"), std::string::npos);
+  // A later end writes nothing more.
+  EXPECT_EQ(ecrireEtat(0), 0);
+  EXPECT_EQ(lireFichier(chemin.string()), ecrit);
+  EXPECT_EQ(fichiers(), std::vector<std::string>{"etat.json"});
+}
+
+TEST_F(FichierEtat, DossierAbsentNeLaisseRien) {
+  demanderEtat((dossier / "absent" / "etat.json").string());
+  EXPECT_EQ(ecrireEtat(0), ENOENT);
+  EXPECT_EQ(cheminEtat(), (dossier / "absent" / "etat.json").string());
+  EXPECT_TRUE(fichiers().empty());
+}
+
+TEST_F(FichierEtat, UnDossierALaPlaceGardeLeDossierEtNeLaisseRien) {
+  fs::create_directory(dossier / "etat.json");
+  demanderEtat((dossier / "etat.json").string());
+  EXPECT_NE(ecrireEtat(0), 0);
+  EXPECT_TRUE(fs::is_directory(dossier / "etat.json"));
+  EXPECT_EQ(fichiers(), std::vector<std::string>{"etat.json"});
+}
+
+}  // namespace
