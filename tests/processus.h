@@ -26,6 +26,11 @@ Execution lancer(const std::filesystem::path& programme, const std::vector<std::
 // that fails.
 [[noreturn]] void devenirSimulateur(const std::vector<std::string>& arguments = {});
 
+// What the program wrote on standard error, `erreur`, without the line that
+// an emulator adds of its own when the program it runs dies of a signal
+// (qemu-user: "qemu: uncaught target signal 3 (Quit) - core dumped").
+std::string sansLigneEmulateur(const std::string& erreur);
+
 // The file that reads as empty at once: /dev/null, or NUL.
 std::filesystem::path fichierNeant();
 

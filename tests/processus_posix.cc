@@ -65,6 +65,15 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   return resultat;
 }
 
+std::string sansLigneEmulateur(const std::string& erreur) {
+  const std::string debut = "qemu: uncaught target signal ";
+  if (*emulateur == '\0' || erreur.rfind(debut, 0) != 0) {
+    return erreur;
+  }
+  const std::size_t fin = erreur.find('\n');
+  return fin == std::string::npos ? "" : erreur.substr(fin + 1);
+}
+
 void devenirSimulateur(const std::vector<std::string>& arguments) {
   std::vector<const char*> mots;
   if (*emulateur != '\0') {

@@ -173,7 +173,7 @@ TEST_P(ArretDansUneAttente, EcritLEtatDesEtapesFaites) {
   run.signaler(numero);
   EXPECT_EQ(run.attendre(), 128 + numero);
   EXPECT_EQ(run.etat(), etatApresTroisEtapes(128 + numero));
-  EXPECT_EQ(run.erreur(), "");
+  EXPECT_EQ(sansLigneEmulateur(run.erreur()), "");
   EXPECT_EQ(run.fichiers(), (std::vector<std::string>{"New.asm", "erreur", "etat.json"}));
 }
 
