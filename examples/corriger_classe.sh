@@ -50,7 +50,7 @@ done
 shift $((OPTIND - 1))
 (($# == 1)) || usage
 classe=$1
-entier='^-?[0-9]+$'
+entier='^(0|-?[1-9][0-9]*)$'
 [[ $jobs =~ ^[1-9][0-9]*$ && $adresse =~ $entier && $valeur =~ $entier ]] || usage
 
 if ! command -v jq >/dev/null; then
@@ -85,6 +85,7 @@ mapfile -d '' eleves < <(find "$classe" -mindepth 1 -maxdepth 1 -type d -printf 
 # failed program does not fail xargs. A status of 126 or more with no state
 # file is the simulator that could not start, or was killed.
 if ((${#eleves[@]} > 0)); then
+  # shellcheck disable=SC2016 # the inner script expands in sh
   printf '%s\0' "${eleves[@]}" | xargs -0 -r -n 1 -P "$jobs" sh -c '
     cd "$1/$2" || exit 255
     rm -f etat.json

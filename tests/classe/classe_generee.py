@@ -166,6 +166,7 @@ def main():
         for arguments, statut in [(["-s", os.path.join(racine, "nulle-part"), dossier_classe], 1),
                                   (["-s", simulateur, os.path.join(racine, "aucune")], 1),
                                   (["-j", "0", "-s", simulateur, dossier_classe], 2),
+                                  (["-a", "020", "-s", simulateur, dossier_classe], 2),
                                   (["-s", simulateur], 2)]:
             r = subprocess.run(["bash", script] + arguments, cwd=racine, stdin=subprocess.DEVNULL,
                                capture_output=True, timeout=240)
