@@ -27,9 +27,6 @@
 #include <io.h>
 #include <windows.h>
 
-// After windows.h, which it needs.
-#include <shellapi.h>
-
 #include "console_windows.h"
 #include "invite.h"
 
@@ -105,40 +102,6 @@ BOOL WINAPI surControle(DWORD evenement) {
     Sleep(INFINITE);
   }
   return TRUE;
-}
-
-// The errno value that stands for a failed write, so that the diagnostics
-// read as on the other systems.
-int versErrno(DWORD erreur) {
-  switch (erreur) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED:
-      return EPIPE;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return ENOENT;
-    default:
-      return EIO;
-  }
-}
-
-HANDLE poignee(int descripteur) {
-  if (descripteur == 1) {
-    return GetStdHandle(STD_OUTPUT_HANDLE);
-  }
-  if (descripteur == 2) {
-    return GetStdHandle(STD_ERROR_HANDLE);
-  }
-  return reinterpret_cast<HANDLE>(_get_osfhandle(descripteur));
 }
 
 bool estConsole(HANDLE h) {
@@ -224,62 +187,9 @@ void terminerConsole() {
   remettreCodePage();
 }
 
-// `texte` from UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string versUtf8(const wchar_t* texte) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, texte, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) {
-    return std::string();
-  }
-  std::string resultat(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, texte, -1, resultat.data(), n, nullptr, nullptr);
-  resultat.pop_back();
-  return resultat;
-}
-
-// `texte` from UTF-8 to UTF-16, for the wide calls; none when it is not
-// well-formed UTF-8.
-bool versLarge(const std::string& texte, std::wstring& resultat) {
-  if (texte.empty()) {
-    resultat.clear();
-    return true;
-  }
-  const int taille = static_cast<int>(texte.size());
-  const int n =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), taille, nullptr, 0);
-  if (n <= 0) {
-    return false;
-  }
-  resultat.assign(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), taille, resultat.data(), n);
-  return true;
-}
-
 }  // namespace
 
 namespace plateforme {
-
-std::vector<std::string> arguments(int argc, const char* const* argv) {
-  int n = 0;
-  wchar_t** const larges = CommandLineToArgvW(GetCommandLineW(), &n);
-  if (larges == nullptr) {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-  }
-  std::vector<std::string> resultat;
-  for (int i = 1; i < n; ++i) {
-    resultat.push_back(versUtf8(larges[i]));
-  }
-  LocalFree(larges);
-  return resultat;
-}
-
-std::FILE* ouvrirLecture(const std::string& nom) {
-  std::wstring large;
-  if (!versLarge(nom, large)) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  return _wfopen(large.c_str(), L"rb");
-}
 
 const Aide& aide() {
   static const Aide texte = {
@@ -320,66 +230,6 @@ bool arretDemande() {
 
 int statutArret() {
   return statutDemande.load();
-}
-
-int ecrire(int descripteur, const char* octets, std::size_t n) {
-  const HANDLE h = poignee(descripteur);
-  if (h == nullptr || h == INVALID_HANDLE_VALUE) {
-    return EBADF;
-  }
-  while (n > 0) {
-    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-    DWORD ecrits = 0;
-    if (!WriteFile(h, octets, morceau, &ecrits, nullptr)) {
-      return versErrno(GetLastError());
-    }
-    if (ecrits == 0) {
-      return EIO;
-    }
-    octets += ecrits;
-    n -= ecrits;
-  }
-  return 0;
-}
-
-int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n) {
-  // The path is in the code page the command line came in.
-  const int longueur =
-      MultiByteToWideChar(CP_ACP, 0, chemin.data(), static_cast<int>(chemin.size()), nullptr, 0);
-  std::wstring large(static_cast<std::size_t>(longueur), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, chemin.data(), static_cast<int>(chemin.size()), large.data(),
-                      longueur);
-  if (large.empty()) {
-    return ENOENT;
-  }
-  const std::wstring temporaire = large + L".tmp-" + std::to_wstring(GetCurrentProcessId());
-  const HANDLE fichier = CreateFileW(temporaire.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (fichier == INVALID_HANDLE_VALUE) {
-    return versErrno(GetLastError());
-  }
-  int erreur = 0;
-  while (n > 0 && erreur == 0) {
-    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-    DWORD ecrits = 0;
-    if (!WriteFile(fichier, octets, morceau, &ecrits, nullptr)) {
-      erreur = versErrno(GetLastError());
-    } else if (ecrits == 0) {
-      erreur = EIO;
-    }
-    octets += ecrits;
-    n -= ecrits;
-  }
-  if (!CloseHandle(fichier) && erreur == 0) {
-    erreur = versErrno(GetLastError());
-  }
-  if (erreur == 0 && !MoveFileExW(temporaire.c_str(), large.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    erreur = versErrno(GetLastError());
-  }
-  if (erreur != 0) {
-    DeleteFileW(temporaire.c_str());
-  }
-  return erreur;
 }
 
 // Ctrl-C and the closing of the window have no action of their own.
@@ -429,7 +279,7 @@ struct Console::Etat {
 };
 
 Console::Console(int entree) : etat(new Etat) {
-  etat->entree = poignee(entree);
+  etat->entree = reinterpret_cast<HANDLE>(_get_osfhandle(entree));
   if (etat->entree == nullptr || etat->entree == INVALID_HANDLE_VALUE) {
     etat->finEntree = true;
     return;
