@@ -108,32 +108,30 @@ class SourceTube {
 
   void signaler(int numero) { kill(programme, numero); }
 
-  // True once the program is stopped.
+  // True once the program is stopped, false when it ended instead. The
+  // wait is on the program itself; the test's time-out is the last resort.
   bool attendreArret() {
-    const auto limite = Horloge::now() + delai;
     int etat = 0;
-    while (Horloge::now() < limite) {
-      const pid_t vu = waitpid(programme, &etat, WNOHANG | WUNTRACED);
-      if (vu == programme) {
-        return WIFSTOPPED(etat);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pid_t vu;
+    while ((vu = waitpid(programme, &etat, WUNTRACED)) < 0 && errno == EINTR) {
     }
-    return false;
+    if (vu == programme && !WIFSTOPPED(etat)) {
+      fini = true;
+    }
+    return vu == programme && WIFSTOPPED(etat);
   }
 
   // Waits for the program's end; gives the exit status, or 128 + the
-  // signal, or -1 when it did not end in time.
+  // signal, or -1 when it cannot be waited for.
   int statut() {
-    const auto limite = Horloge::now() + delai;
     int etat = 0;
-    while (waitpid(programme, &etat, WNOHANG) != programme) {
-      if (Horloge::now() > limite) {
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pid_t vu;
+    while ((vu = waitpid(programme, &etat, 0)) < 0 && errno == EINTR) {
     }
     fini = true;
+    if (vu != programme) {
+      return -1;
+    }
     return WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
   }
 
