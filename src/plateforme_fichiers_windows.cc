@@ -82,6 +82,24 @@ bool versLarge(const std::string& texte, std::wstring& resultat) {
   return true;
 }
 
+// Writes the `n` bytes to `h`, all of them. Gives 0, or the errno value of
+// the failure.
+int ecrireTout(HANDLE h, const char* octets, std::size_t n) {
+  while (n > 0) {
+    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    DWORD ecrits = 0;
+    if (!WriteFile(h, octets, morceau, &ecrits, nullptr)) {
+      return versErrno(GetLastError());
+    }
+    if (ecrits == 0) {
+      return EIO;
+    }
+    octets += ecrits;
+    n -= ecrits;
+  }
+  return 0;
+}
+
 }  // namespace
 
 namespace plateforme {
@@ -114,28 +132,15 @@ int ecrire(int descripteur, const char* octets, std::size_t n) {
   if (h == nullptr || h == INVALID_HANDLE_VALUE) {
     return EBADF;
   }
-  while (n > 0) {
-    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-    DWORD ecrits = 0;
-    if (!WriteFile(h, octets, morceau, &ecrits, nullptr)) {
-      return versErrno(GetLastError());
-    }
-    if (ecrits == 0) {
-      return EIO;
-    }
-    octets += ecrits;
-    n -= ecrits;
-  }
-  return 0;
+  return ecrireTout(h, octets, n);
 }
 
 int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n) {
-  // The path is in the code page the command line came in.
-  const int longueur =
-      MultiByteToWideChar(CP_ACP, 0, chemin.data(), static_cast<int>(chemin.size()), nullptr, 0);
-  std::wstring large(static_cast<std::size_t>(longueur), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, chemin.data(), static_cast<int>(chemin.size()), large.data(),
-                      longueur);
+  // The path is in UTF-8, as the arguments are.
+  std::wstring large;
+  if (!versLarge(chemin, large)) {
+    return EINVAL;
+  }
   if (large.empty()) {
     return ENOENT;
   }
@@ -145,18 +150,7 @@ int remplacerFichier(const std::string& chemin, const char* octets, std::size_t 
   if (fichier == INVALID_HANDLE_VALUE) {
     return versErrno(GetLastError());
   }
-  int erreur = 0;
-  while (n > 0 && erreur == 0) {
-    const DWORD morceau = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-    DWORD ecrits = 0;
-    if (!WriteFile(fichier, octets, morceau, &ecrits, nullptr)) {
-      erreur = versErrno(GetLastError());
-    } else if (ecrits == 0) {
-      erreur = EIO;
-    }
-    octets += ecrits;
-    n -= ecrits;
-  }
+  int erreur = ecrireTout(fichier, octets, n);
   if (!CloseHandle(fichier) && erreur == 0) {
     erreur = versErrno(GetLastError());
   }

@@ -109,6 +109,19 @@ TEST_F(FichierEtat, RemplaceUnFichierExistantUneSeuleFois) {
   EXPECT_EQ(fichiers(), std::vector<std::string>{"etat.json"});
 }
 
+// The path is in UTF-8, as the arguments are: a name with accents is the
+// file's own on every system.
+TEST_F(FichierEtat, UnNomAccentueEstCeluiDuFichier) {
+  const std::string nom = "\xc3\xa9tat \xc3\xa9l\xc3\xa8ve.json";
+  demanderEtat(dossier.u8string() + "/" + nom);
+  EXPECT_EQ(ecrireEtat(0), 0);
+  std::vector<std::string> noms;
+  for (const auto& entree : fs::directory_iterator(dossier)) {
+    noms.push_back(entree.path().filename().u8string());
+  }
+  EXPECT_EQ(noms, std::vector<std::string>{nom});
+}
+
 TEST_F(FichierEtat, DossierAbsentNeLaisseRien) {
   demanderEtat((dossier / "absent" / "etat.json").string());
   EXPECT_EQ(ecrireEtat(0), ENOENT);
