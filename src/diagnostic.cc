@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "utf8.h"
+
 namespace {
 
 // The source's name as given, and as diagnostics show it.
@@ -13,37 +15,6 @@ struct NomSource {
 NomSource& nomCourant() {
   static NomSource nom;
   return nom;
-}
-
-// The length of the well-formed UTF-8 sequence of more than one byte that
-// starts `texte`, or 0.
-std::size_t longueurUtf8(std::string_view texte) {
-  const auto octet = [&texte](std::size_t i) { return static_cast<unsigned char>(texte[i]); };
-  const unsigned char c = octet(0);
-  std::size_t n = 0;
-  unsigned char min = 0x80, max = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    min = c == 0xE0 ? 0xA0 : 0x80;
-    max = c == 0xED ? 0x9F : 0xBF;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    min = c == 0xF0 ? 0x90 : 0x80;
-    max = c == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (texte.size() < n || octet(1) < min || octet(1) > max) {
-    return 0;
-  }
-  for (std::size_t i = 2; i < n; ++i) {
-    if (octet(i) < 0x80 || octet(i) > 0xBF) {
-      return 0;
-    }
-  }
-  return n;
 }
 
 }  // namespace
@@ -137,9 +108,11 @@ std::string echapperNom(std::string_view nom) {
     if (c >= 0x20 && c < 0x7F) {
       resultat += static_cast<char>(c);
       ++i;
-    } else if (const std::size_t n = c >= 0x80 ? longueurUtf8(nom.substr(i)) : 0; n != 0) {
-      resultat.append(nom, i, n);
-      i += n;
+    } else if (const SequenceUtf8 caractere =
+                   c >= 0x80 ? sequenceUtf8(nom.substr(i)) : SequenceUtf8{1, false};
+               caractere.valide) {
+      resultat.append(nom, i, caractere.longueur);
+      i += caractere.longueur;
     } else {
       resultat += "\\x";
       resultat += chiffres[c >> 4];

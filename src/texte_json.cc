@@ -2,42 +2,11 @@
 
 #include <cstddef>
 
+#include "utf8.h"
+
 namespace {
 
 constexpr std::string_view remplacement = "\xEF\xBF\xBD";
-
-// The range the second byte of a sequence led by `tete` must fall in, so
-// that no overlong form, surrogate or code point past U+10FFFF gets through.
-struct Suite {
-  std::size_t longueur;
-  unsigned char min;
-  unsigned char max;
-};
-
-Suite suite(unsigned char tete) {
-  if (tete >= 0xC2 && tete <= 0xDF) {
-    return {2, 0x80, 0xBF};
-  }
-  if (tete == 0xE0) {
-    return {3, 0xA0, 0xBF};
-  }
-  if (tete == 0xED) {
-    return {3, 0x80, 0x9F};
-  }
-  if (tete >= 0xE1 && tete <= 0xEF) {
-    return {3, 0x80, 0xBF};
-  }
-  if (tete == 0xF0) {
-    return {4, 0x90, 0xBF};
-  }
-  if (tete >= 0xF1 && tete <= 0xF3) {
-    return {4, 0x80, 0xBF};
-  }
-  if (tete == 0xF4) {
-    return {4, 0x80, 0x8F};
-  }
-  return {0, 0, 0};
-}
 
 void ajouterControle(std::string& texte, unsigned char octet) {
   switch (octet) {
@@ -84,23 +53,13 @@ void ajouterChaineJson(std::string& texte, std::string_view octets) {
       ++i;
       continue;
     }
-    const Suite attendue = suite(octet);
-    std::size_t lus = 1;
-    while (attendue.longueur > 0 && lus < attendue.longueur && i + lus < octets.size()) {
-      const auto suivant = static_cast<unsigned char>(octets[i + lus]);
-      const unsigned char min = lus == 1 ? attendue.min : 0x80;
-      const unsigned char max = lus == 1 ? attendue.max : 0xBF;
-      if (suivant < min || suivant > max) {
-        break;
-      }
-      ++lus;
-    }
-    if (attendue.longueur > 0 && lus == attendue.longueur) {
-      texte.append(octets.substr(i, lus));
+    const SequenceUtf8 sequence = sequenceUtf8(octets.substr(i));
+    if (sequence.valide) {
+      texte.append(octets.substr(i, sequence.longueur));
     } else {
       texte += remplacement;
     }
-    i += lus;
+    i += sequence.longueur;
   }
   texte += '"';
 }
