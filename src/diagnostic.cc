@@ -82,16 +82,13 @@ std::string ligneDiagnostic(const Diagnostic& diagnostic) {
 
 std::string echapper(std::string_view mot) {
   constexpr std::size_t longueurMax = 40;
-  static const char chiffres[] = "0123456789abcdef";
   std::string resultat;
   for (std::size_t i = 0; i < mot.size() && i < longueurMax; ++i) {
     const unsigned char c = static_cast<unsigned char>(mot[i]);
     if (c >= 0x20 && c < 0x7F && c != '\\') {
       resultat += static_cast<char>(c);
     } else {
-      resultat += "\\x";
-      resultat += chiffres[c >> 4];
-      resultat += chiffres[c & 0xF];
+      ajouterOctetEchappe(resultat, c);
     }
   }
   if (mot.size() > longueurMax) {
@@ -100,8 +97,14 @@ std::string echapper(std::string_view mot) {
   return resultat;
 }
 
-std::string echapperNom(std::string_view nom) {
+void ajouterOctetEchappe(std::string& texte, unsigned char octet) {
   static const char chiffres[] = "0123456789abcdef";
+  texte += "\\x";
+  texte += chiffres[octet >> 4];
+  texte += chiffres[octet & 0xF];
+}
+
+std::string echapperNom(std::string_view nom) {
   std::string resultat;
   for (std::size_t i = 0; i < nom.size();) {
     const unsigned char c = static_cast<unsigned char>(nom[i]);
@@ -114,9 +117,7 @@ std::string echapperNom(std::string_view nom) {
       resultat.append(nom, i, caractere.longueur);
       i += caractere.longueur;
     } else {
-      resultat += "\\x";
-      resultat += chiffres[c >> 4];
-      resultat += chiffres[c & 0xF];
+      ajouterOctetEchappe(resultat, c);
       ++i;
     }
   }

@@ -63,6 +63,10 @@ void ajouterLigne(std::string& texte, const Diagnostic& diagnostic);
 // the backslash become \xNN escapes, and a long word is cut short.
 std::string echapper(std::string_view mot);
 
+// Appends `octet` to `texte` as those lines show a byte that cannot stand
+// for itself: \xNN, in lower-case hexadecimal.
+void ajouterOctetEchappe(std::string& texte, unsigned char octet);
+
 // A file's name made safe for a diagnostic line: as echapper, except that
 // well-formed UTF-8 and the backslash, a Windows folder separator, are
 // kept, and that the name is never cut short.

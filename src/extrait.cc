@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "conversion.h"
+#include "diagnostic.h"
 
 namespace {
 
@@ -19,15 +20,12 @@ std::size_t largeur(unsigned char c, std::size_t position) {
 }
 
 void ajouterOctet(std::string& texte, unsigned char c, std::size_t colonnes) {
-  static const char chiffres[] = "0123456789abcdef";
   if (c == '\t') {
     texte.append(colonnes, ' ');
   } else if (colonnes == 1) {
     texte += static_cast<char>(c);
   } else {
-    texte += "\\x";
-    texte += chiffres[c >> 4];
-    texte += chiffres[c & 0xF];
+    ajouterOctetEchappe(texte, c);
   }
 }
 
