@@ -58,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const std::string texte(reinterpret_cast<const char*>(donnees), taille);
   Relecture relecture(sourceRelisibleTexte(texte),
                       taille % 5 == 0 ? 1 + (taille / 5) % 7 : std::size_t{1} << 16);
-  Relecture* const ancienneRelecture = relireSource(&relecture);
-  const int statut =
-      lecteur.lireSource(sourceTexte(texte), TableDirectives(), std::vector<Instruction>());
-  relireSource(ancienneRelecture);
+  int statut = 0;
+  {
+    const ExtraitsDe extraits(&relecture);
+    statut = lecteur.lireSource(sourceTexte(texte), TableDirectives(), std::vector<Instruction>());
+  }
 
   const bool sortieIntacte = sortie.vider() && sortie.erreur() == 0;
   detournerSortie(ancienneSortie);

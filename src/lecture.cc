@@ -112,18 +112,6 @@ SourceRelisible sourceRelisibleFichier(std::FILE* fichier) {
                          }};
 }
 
-// Sets where the excerpts are read again for its lifetime.
-class ExtraitsDe {
- public:
-  explicit ExtraitsDe(Relecture* relecture) : avant(relireSource(relecture)) {}
-  ~ExtraitsDe() { relireSource(avant); }
-  ExtraitsDe(const ExtraitsDe&) = delete;
-  ExtraitsDe& operator=(const ExtraitsDe&) = delete;
-
- private:
-  Relecture* avant;
-};
-
 }  // namespace
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {

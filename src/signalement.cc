@@ -91,7 +91,7 @@ int conclureEtat(int statut) {
     return statut;
   }
   signaler(
-      diagnostic(Message::ETAT_NON_ECRIT, {}, {echapper(cheminEtat()), std::strerror(erreur)}));
+      diagnostic(Message::ETAT_NON_ECRIT, {}, {echapperNom(cheminEtat()), std::strerror(erreur)}));
   viderDiagnostics();
   return statut == 0 ? 1 : statut;
 }
@@ -115,8 +115,10 @@ void viderSorties() {
   viderDiagnostics();
 }
 
-Relecture* relireSource(Relecture* relecture) {
-  return std::exchange(relectureSource, relecture);
+ExtraitsDe::ExtraitsDe(Relecture* relecture) : avant(std::exchange(relectureSource, relecture)) {}
+
+ExtraitsDe::~ExtraitsDe() {
+  relectureSource = avant;
 }
 
 Ecrivain detournerErreur(Ecrivain ecrivain) {

@@ -44,9 +44,19 @@ void viderDiagnostics();
 // may block, and at the end.
 void viderSorties();
 
-// Takes the excerpts from `relecture`, or makes none when null; gives the
-// one it replaces. The reader of the source sets it for the run.
-Relecture* relireSource(Relecture* relecture);
+// While it lives, the excerpts are taken from `relecture`, or none are made
+// when it is null; the one set before comes back after it. The reader of
+// the source sets it for the run.
+class ExtraitsDe {
+ public:
+  explicit ExtraitsDe(Relecture* relecture);
+  ~ExtraitsDe();
+  ExtraitsDe(const ExtraitsDe&) = delete;
+  ExtraitsDe& operator=(const ExtraitsDe&) = delete;
+
+ private:
+  Relecture* avant;
+};
 
 // Sends standard error to `ecrivain`, or back to descriptor 2 when empty;
 // gives the writer it replaces.

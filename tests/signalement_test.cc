@@ -140,14 +140,11 @@ TEST(Signaler, MemoireEpuiseeApresToutCeQuiEtaitEcrit) {
 class Extraits {
  public:
   explicit Extraits(const std::string& source)
-      : relecture(sourceRelisibleTexte(source)), avant(relireSource(&relecture)) {}
-  ~Extraits() { relireSource(avant); }
-  Extraits(const Extraits&) = delete;
-  Extraits& operator=(const Extraits&) = delete;
+      : relecture(sourceRelisibleTexte(source)), extraits(&relecture) {}
 
  private:
   Relecture relecture;
-  Relecture* avant;
+  ExtraitsDe extraits;
 };
 
 // The excerpt goes with its diagnostic's line in the same write; a
