@@ -1,6 +1,7 @@
 // New.asm as a named pipe, read by the real program: a signal that comes
-// while the program waits to open it or to read it, and a source that never
-// ends, read until memory runs out.
+// while the program waits to open it or to read it, the diagnostics of a
+// source whose bytes are gone once read, and a source that never ends, read
+// until memory runs out.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -217,6 +218,27 @@ TEST(SuspensionPendantLaLecture, LaLectureReprend) {
     EXPECT_EQ(source.erreur(), "");
     EXPECT_EQ(source.sortie(), reference.sortie);
   }
+}
+
+// Its bytes are gone once read, so the diagnostics come without the
+// excerpts of their lines, and the run is otherwise the same.
+TEST(ExtraitsSurTube, LesDiagnosticsVontSansExtrait) {
+  const std::string texte = "DIRECTIVES\nX VAR 99999\nMAIN ORG 0\nPROG\nLAD X\nSTOP 0\n";
+  SourceTube source;
+  ASSERT_TRUE(source.pret());
+  ASSERT_TRUE(source.ecrire(texte));
+  source.fermer();
+  EXPECT_EQ(source.statut(), 0);
+  EXPECT_EQ(source.erreur(),
+            "simulateur: New.asm:2: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
+            "machine reads it as -31073\n"
+            "simulateur: New.asm:5: warning: LAD is not an instruction, so this step does nothing; "
+            "did you mean LDA?\n");
+
+  // The same source in a file shows them.
+  const Execution fichier = executer(Dossier{texte, false, {}});
+  EXPECT_EQ(fichier.statut, 0);
+  EXPECT_NE(fichier.erreur.find("    5 | LAD X\n      | ^~~\n"), std::string::npos);
 }
 
 // A first word that never ends outgrows any memory: the run ends with one
