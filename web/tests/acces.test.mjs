@@ -356,6 +356,13 @@ describe('on a phone', () => {
 
   test('while a run waits, every run button is on screen, over the terminal\'s last row as at either end of the page', async () => {
     await avecPage(async (page) => {
+      // The bar holds whatever buttons the page gives it: one more too.
+      await page.evaluate(() => {
+        const bouton = document.createElement('button');
+        bouton.id = 'encoreUn';
+        bouton.textContent = 'One more button';
+        document.getElementById('arreter').before(bouton);
+      });
       // A tap starts the run without raising the on-screen keyboard: the
       // terminal is brought into view, not focused.
       await page.tap('#lancer');
@@ -391,6 +398,7 @@ describe('on a phone', () => {
       const tousVisibles = (boutons) => boutons.map(([id]) => [id, true]);
 
       let vue = await enVue();
+      assert.ok(vue.boutons.some(([id]) => id === 'encoreUn'));
       assert.ok(vue.curseur, 'the run brought the terminal into view');
       assert.deepEqual(vue.boutons, tousVisibles(vue.boutons));
       for (const defilement of ['haut', 'curseur', 'bas']) {
