@@ -169,14 +169,16 @@ describe('the keyboard', () => {
         await tab(page, arriere);
         assert.notEqual(await focus(page), 'terminal', arriere ? 'Shift+Tab' : 'Tab');
       }
-      const e = await page.evaluate(() => {
-        const e = simulateur.courante();
-        return { attentes: e.attentes, enAttente: e.enAttente, touchesEnAvance: e.touchesEnAvance };
-      });
-      assert.deepEqual(e, { attentes: 1, enAttente: true, touchesEnAvance: 0 });
       await page.focus('.xterm-helper-textarea');
       await page.keyboard.press('Escape');
-      await attendreAttente(page, 2);
+      // Once the run waits again, every key pressed so far has been taken:
+      // Escape alone makes it the second wait, Tab and Shift+Tab as steps
+      // would have made it the fourth.
+      await page.waitForFunction(() => {
+        const e = simulateur.courante();
+        return e.attentes >= 2 && e.enAttente;
+      }, delai);
+      assert.equal(await page.evaluate(() => simulateur.courante().attentes), 2);
     });
   });
 
