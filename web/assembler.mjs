@@ -29,6 +29,7 @@ const fichiers = {
   'index.html': fs.readFileSync(path.join(ici, 'index.html'), 'utf8'),
   'page.css': fs.readFileSync(path.join(ici, 'page.css'), 'utf8'),
   'page.js': fs.readFileSync(path.join(ici, 'page.js'), 'utf8'),
+  'disposition.js': fs.readFileSync(path.join(ici, 'disposition.js'), 'utf8'),
   'simulateur.js': fs.readFileSync(cheminModule, 'utf8'),
   'xterm.js': fs.readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8'),
   'xterm.css': fs.readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8'),

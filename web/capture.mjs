@@ -1,25 +1,48 @@
-// Takes the picture of the page that the README shows: the worked example
-// in the middle of its run, just after STA Y, in headless Chromium.
-//   node web/capture.mjs [OUTPUT.png]   (docs/page.png by default)
+// Takes the pictures of the page that the README shows, in headless
+// Chromium: the worked example in the middle of its run, just after STA Y,
+// on a desktop (page.png) and on a phone (page_telephone.png, the run
+// started by a tap, the terminal's last step and the run buttons in view).
+//   node web/capture.mjs [FOLDER]   (docs/ by default)
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { lancerNavigateur, ouvrir } from './tests/navigateur.mjs';
 
 const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const sortie = process.argv[2] ?? path.join(racine, 'docs', 'page.png');
+const dossier = process.argv[2] ?? path.join(racine, 'docs');
+
+const ecrans = [
+  { nom: 'page.png', taille: { width: 1480, height: 760 }, tap: false },
+  {
+    nom: 'page_telephone.png',
+    taille: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+    tap: true,
+  },
+];
 
 const { navigateur, fermer } = await lancerNavigateur();
 try {
-  const page = await ouvrir(navigateur, undefined, { width: 1480, height: 760 });
-  await page.click('#lancer');
-  await page.keyboard.type('xxx');
-  await page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e.attentes === 4 && e.enAttente;
-  });
-  await page.evaluate(() => simulateur.terminalAJour());
-  await page.screenshot({ path: sortie });
+  for (const { nom, taille, tap } of ecrans) {
+    const page = await ouvrir(navigateur, undefined, taille);
+    if (tap) {
+      await page.tap('#lancer');
+    } else {
+      await page.click('#lancer');
+    }
+    // Three steps: PROG, LDA X, STA Y; the fourth wait follows STA Y.
+    await page.evaluate(() => {
+      for (let k = 0; k < 3; k += 1) {
+        simulateur.terminal.input('x', true);
+      }
+    });
+    await page.waitForFunction(() => {
+      const e = simulateur.courante();
+      return e.attentes === 4 && e.enAttente;
+    });
+    await page.evaluate(() => simulateur.terminalAJour());
+    await page.screenshot({ path: path.join(dossier, nom) });
+    await page.close();
+  }
 } finally {
   await fermer();
 }

@@ -32,15 +32,8 @@
     memoire: document.querySelector('#memoire tbody'),
   };
 
-  const terminal = new Terminal({
-    convertEol: true,
-    cols: 80,
-    rows: 30,
-    scrollback: 100000,
-    fontFamily: 'ui-monospace, "DejaVu Sans Mono", monospace',
-    fontSize: 14,
-  });
-  terminal.open(document.getElementById('terminal'));
+  const terminal = creerTerminal(document.getElementById('terminal'), 'aideTerminal');
+  degagerBarre(boutonArreter.parentElement);
 
   // Bytes that grow at the end, kept in one array that doubles as needed.
   class Octets {
@@ -286,9 +279,20 @@
     return execution;
   }
 
-  function lancerEditeur(sansTouches) {
+  // Takes the keys to the terminal, except after a tap: on a touch screen,
+  // the focus would raise the on-screen keyboard over the page, so the
+  // terminal is only brought into view.
+  function montrerTerminal(evenement) {
+    if (evenement.pointerType === 'touch' || evenement.pointerType === 'pen') {
+      document.getElementById('console').scrollIntoView({ block: 'nearest' });
+    } else {
+      terminal.focus();
+    }
+  }
+
+  function lancerEditeur(sansTouches, evenement) {
     lancer({ source: new TextEncoder().encode(editeur.value), sansTouches });
-    terminal.focus();
+    montrerTerminal(evenement);
   }
 
   function enregistrer() {
@@ -313,13 +317,13 @@
     }
   });
 
-  boutonLancer.addEventListener('click', () => lancerEditeur(false));
-  boutonJusquAuBout.addEventListener('click', () => lancerEditeur(true));
-  boutonArreter.addEventListener('click', () => {
+  boutonLancer.addEventListener('click', (evenement) => lancerEditeur(false, evenement));
+  boutonJusquAuBout.addEventListener('click', (evenement) => lancerEditeur(true, evenement));
+  boutonArreter.addEventListener('click', (evenement) => {
     if (courante !== null) {
       courante.arreter();
     }
-    terminal.focus();
+    montrerTerminal(evenement);
   });
   boutonEnregistrer.addEventListener('click', enregistrer);
 
