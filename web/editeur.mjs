@@ -67,7 +67,8 @@ function decoder(octets) {
 
 // The words of the language: the section words, the mnemonics, the
 // directive words, numbers (SET's #n too); a line's first word in the
-// directive section is the symbol it defines. There are no comments.
+// directive section, up to its ORG line, is the symbol it defines. There
+// are no comments.
 const motsSection = new Set(['DIRECTIVES', 'PROG']);
 const mnemoniques = new Set(['SET', 'ADD', 'LDA', 'STA', 'DUMP', 'STOP']);
 const motsDirective = new Set(['VAR', 'ORG']);
@@ -90,6 +91,7 @@ const langage = StreamLanguage.define({
       return 'keyword';
     }
     if (motsDirective.has(mot)) {
+      etat.directives &&= mot !== 'ORG';
       return 'typeName';
     }
     if (/^#?[-+]?\d+$/.test(mot)) {

@@ -99,13 +99,14 @@ async function ouvrirFichier(page, chemin) {
   );
 }
 
-// Drops a file holding `octets` onto the page, as a file manager does.
+// Drops a file holding `octets` onto the editor, as from a file manager:
+// the file replaces the text, rather than its text going in at the drop.
 async function deposerFichier(page, octets) {
   await page.evaluate((tableau) => {
     document.getElementById('messageEditeur').textContent = '';
     const transfert = new DataTransfer();
     transfert.items.add(new File([Uint8Array.from(tableau)], 'New.asm'));
-    const cible = document.getElementById('terminal');
+    const cible = document.querySelector('#editeur .cm-content');
     cible.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfert, bubbles: true }));
     cible.dispatchEvent(
       new DragEvent('drop', { dataTransfer: transfert, bubbles: true, cancelable: true }),
@@ -158,8 +159,26 @@ async function telechargement(page) {
   };
 }
 
+// Chooses an example; `reponse` is what the confirm dialog gets, if one
+// shows. Gives whether one showed.
+async function choisir(page, nom, reponse) {
+  let demande = false;
+  const surDialogue = async (dialogue) => {
+    demande = true;
+    assert.equal(dialogue.type(), 'confirm');
+    await (reponse ? dialogue.accept() : dialogue.dismiss());
+  };
+  page.on('dialog', surDialogue);
+  try {
+    await page.select('#exemples', nom);
+  } finally {
+    page.off('dialog', surDialogue);
+  }
+  return demande;
+}
+
 describe('work is kept', () => {
-  test('the text typed in the editor is there again after a reload, and runs', async () => {
+  test('the text typed in the editor is there again after a reload, still unsaved', async () => {
     const texte = 'PROG\nSET #4\nADD 3\nSTOP 0\n';
     await avecPage(async (page) => {
       await remplacerTexte(page, texte);
@@ -167,6 +186,9 @@ describe('work is kept', () => {
       await page.waitForFunction(() => window.simulateur?.editeur !== undefined);
       assert.equal(await texteEditeur(page), texte);
       assert.deepEqual(await octetsEditeur(page), Buffer.from(texte));
+      // The edits are still unsaved: an example asks before it takes them.
+      assert.equal(await choisir(page, 'exemple_commente', false), true);
+      assert.equal(await texteEditeur(page), texte);
     });
   });
 
@@ -223,7 +245,7 @@ describe('work is kept', () => {
 describe('Open and Save', () => {
   const manieres = [
     ['the file input', (page, octets) => ouvrirFichier(page, ecrireFichier('prog.asm', octets))],
-    ['a drop onto the page', deposerFichier],
+    ['a drop onto the editor', deposerFichier],
   ];
   for (const [nom, octets] of fichiers) {
     for (const [maniere, ouvrirPar] of manieres) {
@@ -278,24 +300,6 @@ describe('Open and Save', () => {
 });
 
 describe('the examples', () => {
-  // Chooses an example; `reponse` is what the confirm dialog gets, if one
-  // shows. Gives whether one showed.
-  async function choisir(page, nom, reponse) {
-    let demande = false;
-    const surDialogue = async (dialogue) => {
-      demande = true;
-      assert.equal(dialogue.type(), 'confirm');
-      await (reponse ? dialogue.accept() : dialogue.dismiss());
-    };
-    page.on('dialog', surDialogue);
-    try {
-      await page.select('#exemples', nom);
-    } finally {
-      page.off('dialog', surDialogue);
-    }
-    return demande;
-  }
-
   test('an example replaces the unedited text without asking; edits are kept unless the user agrees', async () => {
     const exemples = Object.fromEntries(
       ['debordement_16_bits', 'exemple_commente'].map((nom) => [
