@@ -388,10 +388,17 @@ document.addEventListener(
 );
 boutonEnregistrer.addEventListener('click', enregistrer);
 boutonPartager.addEventListener('click', partager);
+// A link opened in the page as it is; declined, it leaves the address bar,
+// so that a reload keeps the edits.
 window.addEventListener('hashchange', () => {
   const lien = octetsDuLien();
-  if (lien !== null && remplacementAccepte()) {
+  if (lien === null) {
+    return;
+  }
+  if (remplacementAccepte()) {
     charger(lien);
+  } else {
+    oublierLien();
   }
 });
 

@@ -226,6 +226,32 @@ describe('work is kept', () => {
     });
   }
 
+  test('a link opened in the page that holds edits asks first, and keeps them when declined', async () => {
+    const octets = source('etat_octets_hors_utf8');
+    const lien = `${pageSeule}#source=${octets.toString('base64url')}`;
+    const texte = 'PROG\nSET #9\nSTOP 0\n';
+    await avecPage(async (page) => {
+      await remplacerTexte(page, texte);
+      for (const reponse of [false, true]) {
+        // The same page with a fragment: no reload, a hashchange.
+        const dialogue = new Promise((montre) => page.once('dialog', montre));
+        await page.evaluate((lien) => {
+          location.href = lien;
+        }, lien);
+        const d = await dialogue;
+        assert.equal(d.type(), 'confirm');
+        await (reponse ? d.accept() : d.dismiss());
+        if (reponse) {
+          assert.deepEqual(await octetsEditeur(page), octets);
+        } else {
+          assert.equal(await texteEditeur(page), texte);
+          // Declined, the link leaves the address bar: a reload keeps the edits.
+          assert.equal(await page.evaluate(() => location.hash), '');
+        }
+      }
+    });
+  });
+
   test('an edit takes the share link out of the address bar, so that a reload keeps the edit', async () => {
     await avecPage(async (page) => {
       await page.click('#partager');
