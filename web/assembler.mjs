@@ -1,15 +1,15 @@
 // Assembles the page from the module that emscripten built, the page's own
-// files, xterm and the bundled examples:
-//   node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR
+// files, the bundled editor, xterm and the bundled examples:
+//   node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR EDITOR.js
 // writes OUTPUT_DIR/site/, the files for a static web host, and
 // OUTPUT_DIR/simulateur.html, the same page as one self-contained file.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [cheminModule, dossierExemples, dossierSortie] = process.argv.slice(2);
-if (!dossierSortie) {
-  console.error('usage: node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR');
+const [cheminModule, dossierExemples, dossierSortie, cheminEditeur] = process.argv.slice(2);
+if (!cheminEditeur) {
+  console.error('usage: node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR EDITOR.js');
   process.exit(2);
 }
 const ici = path.dirname(fileURLToPath(import.meta.url));
@@ -31,6 +31,7 @@ const fichiers = {
   'page.js': fs.readFileSync(path.join(ici, 'page.js'), 'utf8'),
   'disposition.js': fs.readFileSync(path.join(ici, 'disposition.js'), 'utf8'),
   'simulateur.js': fs.readFileSync(cheminModule, 'utf8'),
+  'editeur.js': fs.readFileSync(cheminEditeur, 'utf8'),
   'xterm.js': fs.readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8'),
   'xterm.css': fs.readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8'),
   'exemples.js': `// The bundled examples, by folder name.\nconst EXEMPLES = ${JSON.stringify(exemples, null, 2)};\n`,

@@ -18,8 +18,6 @@
   // back, so that its output shows and a click on Stop is seen.
   const dureeSansCeder = 30;
 
-  const editeur = document.getElementById('editeur');
-  const choixExemple = document.getElementById('exemples');
   const boutonLancer = document.getElementById('lancer');
   const boutonJusquAuBout = document.getElementById('jusquAuBout');
   const boutonArreter = document.getElementById('arreter');
@@ -133,6 +131,7 @@
     montrer(vue) {
       if (this === courante) {
         montrerMachine(vue);
+        window.simulateur.surVue?.(vue);
       }
     }
 
@@ -252,6 +251,7 @@
     }
     const execution = new Execution(options);
     courante = execution;
+    window.simulateur.surLancement?.(execution);
     // The reset goes through the queue of writes, so that the writes of the
     // last run that the terminal has not parsed yet cannot show after it.
     terminal.write('\x1bc');
@@ -291,7 +291,7 @@
   }
 
   function lancerEditeur(sansTouches, evenement) {
-    lancer({ source: new TextEncoder().encode(editeur.value), sansTouches });
+    lancer({ source: window.simulateur.editeur.octets(), sansTouches });
     montrerTerminal(evenement);
   }
 
@@ -326,17 +326,6 @@
     montrerTerminal(evenement);
   });
   boutonEnregistrer.addEventListener('click', enregistrer);
-
-  for (const nom of Object.keys(EXEMPLES)) {
-    const option = document.createElement('option');
-    option.value = nom;
-    option.textContent = nom;
-    choixExemple.appendChild(option);
-  }
-  choixExemple.addEventListener('change', () => {
-    editeur.value = EXEMPLES[choixExemple.value];
-  });
-  editeur.value = EXEMPLES[choixExemple.value];
 
   // The terminal's text as it shows: one string per row, wrapped rows joined
   // to the row they continue, the empty rows at the bottom left out.

@@ -45,13 +45,37 @@ export async function lancerNavigateur() {
 }
 
 // Opens the page and waits until it is ready; the page's own errors are
-// kept in `erreurs`.
-export async function ouvrir(navigateur, url = pageSeule, taille = { width: 1400, height: 900 }) {
-  const page = await navigateur.newPage();
+// kept in `erreurs`. The page has a browser context of its own, storage
+// included, unless it is given one (`contexte`) to share with others.
+export async function ouvrir(
+  navigateur,
+  url = pageSeule,
+  taille = { width: 1400, height: 900 },
+  contexte = null,
+) {
+  let page;
+  if (contexte === null) {
+    const propre = await navigateur.createBrowserContext();
+    page = await propre.newPage();
+    page.once('close', () => propre.close().catch(() => {}));
+  } else {
+    page = await contexte.newPage();
+  }
   await page.setViewport(taille);
   page.erreurs = [];
   page.on('pageerror', (erreur) => page.erreurs.push(String(erreur)));
   await page.goto(url);
   await page.waitForFunction(() => window.simulateur !== undefined);
   return page;
+}
+
+// Replaces the editor's text by typing `texte` over all of it, as a user
+// would.
+export async function remplacerTexte(page, texte) {
+  await page.click('#editeur .cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Delete');
+  await page.keyboard.type(texte);
 }

@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { dossierSite, lancerNavigateur, ouvrir } from './navigateur.mjs';
+import { dossierSite, lancerNavigateur, ouvrir, remplacerTexte } from './navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
@@ -338,6 +338,7 @@ describe('the buttons', () => {
         await session.send('Browser.setDownloadBehavior', {
           behavior: 'allow',
           downloadPath: telechargements,
+          browserContextId: page.browserContext().id,
         });
         assert.ok(await page.$eval('#enregistrer', (b) => b.disabled));
         await page.click('#jusquAuBout');
@@ -407,9 +408,8 @@ describe('the buttons', () => {
         await attendreAttente(page, 4);
         assert.deepEqual((await etat(page)).machine, machineExemple[3]);
 
-        await page.$eval('#editeur', (editeur) => editeur.select());
-        await page.keyboard.type(autre);
-        assert.equal(await page.$eval('#editeur', (editeur) => editeur.value), autre);
+        await remplacerTexte(page, autre);
+        assert.equal(await page.evaluate(() => simulateur.editeur.texte()), autre);
         await page.click('#lancer');
         await attendreAttente(page, 1);
         let e = await etat(page);

@@ -1,0 +1,442 @@
+// The editor of New.asm (CodeMirror), bundled into an IIFE script that the
+// page loads after page.js. It keeps the bytes of the program as they came
+// (an opened file, a share link, the stored text), so that they run as in
+// the console while the text is unedited; once edited, the program is the
+// UTF-8 of the text. It also marks the line of the step just run and lists
+// the diagnostics of the run, each a button that goes to its line.
+import {
+  defaultKeymap,
+  history as historique,
+  historyKeymap,
+  isolateHistory,
+} from '@codemirror/commands';
+import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
+import { EditorState, StateEffect, StateField } from '@codemirror/state';
+import {
+  Decoration,
+  EditorView,
+  drawSelection,
+  highlightSpecialChars,
+  keymap,
+  lineNumbers,
+} from '@codemirror/view';
+import { tags } from '@lezer/highlight';
+
+const cleStockage = 'simulateur.New.asm';
+const prefixeLien = '#source=';
+
+const conteneur = document.getElementById('editeur');
+const choixExemple = document.getElementById('exemples');
+const boutonOuvrir = document.getElementById('ouvrir');
+const fichier = document.getElementById('fichier');
+const boutonEnregistrer = document.getElementById('enregistrerSource');
+const boutonPartager = document.getElementById('partager');
+const message = document.getElementById('messageEditeur');
+const listeDiagnostics = document.getElementById('diagnostics');
+
+// base64url, without padding, of any bytes, and back (null when it is not).
+function versBase64(octets) {
+  let binaire = '';
+  for (let i = 0; i < octets.length; i += 0x8000) {
+    binaire += String.fromCharCode(...octets.subarray(i, i + 0x8000));
+  }
+  return btoa(binaire).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function depuisBase64(texte) {
+  try {
+    const binaire = atob(texte.replace(/-/g, '+').replace(/_/g, '/'));
+    return Uint8Array.from(binaire, (c) => c.charCodeAt(0));
+  } catch {
+    return null;
+  }
+}
+
+// The text that bytes stand for, as best it can be told: UTF-16 after its
+// mark, UTF-8 otherwise (its mark skipped, bytes that are no UTF-8 shown as
+// U+FFFD). The bytes themselves are what runs.
+function decoder(octets) {
+  if (octets[0] === 0xff && octets[1] === 0xfe) {
+    return new TextDecoder('utf-16le').decode(octets);
+  }
+  if (octets[0] === 0xfe && octets[1] === 0xff) {
+    return new TextDecoder('utf-16be').decode(octets);
+  }
+  return new TextDecoder('utf-8').decode(octets);
+}
+
+// The words of the language: the section words, the mnemonics, the
+// directive words, numbers (SET's #n too); a line's first word in the
+// directive section, up to its ORG line, is the symbol it defines. There
+// are no comments.
+const motsSection = new Set(['DIRECTIVES', 'PROG']);
+const mnemoniques = new Set(['SET', 'ADD', 'LDA', 'STA', 'DUMP', 'STOP']);
+const motsDirective = new Set(['VAR', 'ORG']);
+const langage = StreamLanguage.define({
+  name: 'New.asm',
+  startState: () => ({ directives: false }),
+  copyState: (etat) => ({ ...etat }),
+  token(flux, etat) {
+    if (flux.eatSpace()) {
+      return null;
+    }
+    const debut = flux.sol() || /^\s*$/.test(flux.string.slice(0, flux.pos));
+    const mot = flux.match(/^\S+/)[0];
+    if (motsSection.has(mot)) {
+      etat.directives = mot === 'DIRECTIVES';
+      return 'keyword';
+    }
+    if (mnemoniques.has(mot)) {
+      etat.directives = false;
+      return 'keyword';
+    }
+    if (motsDirective.has(mot)) {
+      etat.directives &&= mot !== 'ORG';
+      return 'typeName';
+    }
+    if (/^#?[-+]?\d+$/.test(mot)) {
+      return 'number';
+    }
+    return debut && etat.directives ? 'labelName' : 'variableName';
+  },
+});
+const couleurs = HighlightStyle.define([
+  { tag: tags.keyword, color: '#6f1d8a', fontWeight: 'bold' },
+  { tag: tags.typeName, color: '#0b4f8a' },
+  { tag: tags.number, color: '#14622a' },
+  { tag: tags.labelName, color: '#8a3b00' },
+]);
+
+// The line of the step just run, marked for the eye and for screen readers.
+const marquer = StateEffect.define();
+const marqueLigne = Decoration.line({
+  class: 'cm-etape',
+  attributes: { 'aria-current': 'step' },
+});
+const ligneMarquee = StateField.define({
+  create: () => ({ ligne: null, decorations: Decoration.none }),
+  update(valeur, transaction) {
+    let ligne = valeur.ligne;
+    for (const effet of transaction.effects) {
+      if (effet.is(marquer)) {
+        ligne = effet.value;
+      }
+    }
+    if (ligne !== null && ligne > transaction.state.doc.lines) {
+      ligne = null;
+    }
+    if (ligne === valeur.ligne && !transaction.docChanged) {
+      return valeur;
+    }
+    const decorations =
+      ligne === null
+        ? Decoration.none
+        : Decoration.set([marqueLigne.range(transaction.state.doc.line(ligne).from)]);
+    return { ligne, decorations };
+  },
+  provide: (champ) => EditorView.decorations.from(champ, (valeur) => valeur.decorations),
+});
+
+// What was last put in the editor: its bytes, and whether the text is still
+// theirs (unedited); whether the text holds edits not saved to a file.
+let octetsCharges = new Uint8Array(0);
+let brut = true;
+let nonEnregistre = false;
+// Set while the page itself replaces the text, which is no edit.
+let chargement = false;
+
+function stocker() {
+  const valeur = brut
+    ? { octets: versBase64(octetsCharges), nonEnregistre }
+    : { texte: vue.state.doc.toString(), nonEnregistre };
+  try {
+    localStorage.setItem(cleStockage, JSON.stringify(valeur));
+  } catch {
+    // Storage that is full or refused leaves the page working without it.
+  }
+}
+
+// A share link in the address bar no longer holds the text once it is
+// edited: a reload would bring the link's program back over the edits.
+function oublierLien() {
+  if (location.hash.startsWith(prefixeLien)) {
+    history.replaceState(null, '', location.pathname + location.search);
+  }
+}
+
+const extensions = [
+  lineNumbers(),
+  historique(),
+  drawSelection(),
+  highlightSpecialChars(),
+  langage,
+  syntaxHighlighting(couleurs),
+  ligneMarquee,
+  keymap.of([...defaultKeymap, ...historyKeymap]),
+  EditorView.contentAttributes.of({
+    'aria-label': 'New.asm, the program',
+    spellcheck: 'false',
+    autocapitalize: 'off',
+    autocorrect: 'off',
+  }),
+  EditorView.updateListener.of((mise) => {
+    if (!mise.docChanged || chargement) {
+      return;
+    }
+    brut = false;
+    nonEnregistre = true;
+    oublierLien();
+    stocker();
+  }),
+];
+const vue = new EditorView({ parent: conteneur, state: EditorState.create({ extensions }) });
+
+// Puts bytes in the editor in place of its text. The replacement is one
+// edit in the history, so that Undo brings the text before it back.
+function charger(octets) {
+  octetsCharges = octets;
+  brut = true;
+  nonEnregistre = false;
+  chargement = true;
+  try {
+    vue.dispatch({
+      changes: { from: 0, to: vue.state.doc.length, insert: decoder(octets) },
+      selection: { anchor: 0 },
+      effects: [marquer.of(null), EditorView.scrollIntoView(0)],
+      annotations: isolateHistory.of('full'),
+    });
+  } finally {
+    chargement = false;
+  }
+  stocker();
+}
+
+// Asks before edits that no file holds are replaced.
+function remplacementAccepte() {
+  return (
+    !nonEnregistre ||
+    confirm('The editor holds edits that are not saved: replace them anyway?')
+  );
+}
+
+function octets() {
+  return brut ? octetsCharges : new TextEncoder().encode(vue.state.doc.toString());
+}
+
+function marquerLigne(ligne) {
+  const valide = ligne !== null && ligne >= 1 && ligne <= vue.state.doc.lines;
+  const effets = [marquer.of(valide ? ligne : null)];
+  if (valide) {
+    effets.push(EditorView.scrollIntoView(vue.state.doc.line(ligne).from, { y: 'nearest' }));
+  }
+  vue.dispatch({ effects: effets });
+}
+
+// Puts the cursor on a line, at a column (both from 1; the column within
+// the line's length, its start when it is not known) and the focus in the
+// editor.
+function allerA(ligne, colonne = null) {
+  const doc = vue.state.doc;
+  const l = doc.line(Math.min(Math.max(ligne, 1), doc.lines));
+  const position = l.from + Math.min(Math.max((colonne ?? 1) - 1, 0), l.length);
+  vue.dispatch({
+    selection: { anchor: position },
+    effects: EditorView.scrollIntoView(position, { y: 'center' }),
+  });
+  vue.focus();
+}
+
+function informer(texte) {
+  message.textContent = texte;
+}
+
+async function ouvrirFichier(f) {
+  const contenu = new Uint8Array(await f.arrayBuffer());
+  if (remplacementAccepte()) {
+    charger(contenu);
+    oublierLien();
+    informer(`Opened ${f.name}.`);
+  }
+}
+
+function enregistrer() {
+  const lien = document.createElement('a');
+  lien.href = URL.createObjectURL(new Blob([octets()], { type: 'application/octet-stream' }));
+  lien.download = 'New.asm';
+  document.body.appendChild(lien);
+  lien.click();
+  lien.remove();
+  setTimeout(() => URL.revokeObjectURL(lien.href), 10000);
+  nonEnregistre = false;
+  stocker();
+  informer('Saved as New.asm.');
+}
+
+async function partager() {
+  history.replaceState(null, '', location.pathname + location.search + prefixeLien + versBase64(octets()));
+  try {
+    await navigator.clipboard.writeText(location.href);
+    informer('The link to this program is in the address bar, and copied.');
+  } catch {
+    informer('The link to this program is in the address bar: copy it from there.');
+  }
+}
+
+// The bytes of a share link in the address bar, or null.
+function octetsDuLien() {
+  return location.hash.startsWith(prefixeLien)
+    ? depuisBase64(location.hash.slice(prefixeLien.length))
+    : null;
+}
+
+function restaurer() {
+  try {
+    const valeur = JSON.parse(localStorage.getItem(cleStockage));
+    if (typeof valeur?.texte === 'string') {
+      charger(new TextEncoder().encode(valeur.texte));
+    } else if (typeof valeur?.octets === 'string') {
+      charger(depuisBase64(valeur.octets) ?? new Uint8Array(0));
+    } else {
+      return false;
+    }
+    nonEnregistre = valeur.nonEnregistre === true;
+    stocker();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The diagnostics of the current run, each a button to its place.
+let executionListee = null;
+function viderDiagnostics(execution) {
+  executionListee = execution;
+  listeDiagnostics.replaceChildren();
+  listeDiagnostics.parentElement.hidden = true;
+}
+
+function ajouterDiagnostic(d) {
+  const execution = window.simulateur.courante?.() ?? null;
+  if (execution !== executionListee) {
+    viderDiagnostics(execution);
+  }
+  const element = document.createElement('li');
+  element.className = d.gravite === 'error' ? 'erreur' : 'avertissement';
+  const texte = `${d.gravite}: ${d.texte}`;
+  if (d.ligne === null) {
+    element.textContent = texte;
+  } else {
+    const bouton = document.createElement('button');
+    bouton.type = 'button';
+    bouton.textContent = `line ${d.ligne}: ${texte}`;
+    bouton.addEventListener('click', () => allerA(d.ligne, d.colonne));
+    element.appendChild(bouton);
+  }
+  listeDiagnostics.appendChild(element);
+  listeDiagnostics.parentElement.hidden = false;
+}
+
+const placeholder = document.createElement('option');
+placeholder.value = '';
+placeholder.textContent = 'choose one';
+choixExemple.appendChild(placeholder);
+for (const nom of Object.keys(EXEMPLES)) {
+  const option = document.createElement('option');
+  option.value = nom;
+  option.textContent = nom;
+  choixExemple.appendChild(option);
+}
+choixExemple.addEventListener('change', () => {
+  const nom = choixExemple.value;
+  choixExemple.value = '';
+  if (nom !== '' && remplacementAccepte()) {
+    charger(new TextEncoder().encode(EXEMPLES[nom]));
+    oublierLien();
+  }
+});
+
+boutonOuvrir.addEventListener('click', () => fichier.click());
+fichier.addEventListener('change', () => {
+  const f = fichier.files[0];
+  fichier.value = '';
+  if (f) {
+    ouvrirFichier(f);
+  }
+});
+// A file dropped anywhere on the page opens it, before the editor would
+// insert its text.
+document.addEventListener(
+  'dragover',
+  (evenement) => {
+    if (evenement.dataTransfer?.types.includes('Files')) {
+      evenement.preventDefault();
+    }
+  },
+  true,
+);
+document.addEventListener(
+  'drop',
+  (evenement) => {
+    const f = evenement.dataTransfer?.files[0];
+    if (f) {
+      evenement.preventDefault();
+      evenement.stopPropagation();
+      ouvrirFichier(f);
+    }
+  },
+  true,
+);
+boutonEnregistrer.addEventListener('click', enregistrer);
+boutonPartager.addEventListener('click', partager);
+// A link opened in the page as it is; declined, it leaves the address bar,
+// so that a reload keeps the edits.
+window.addEventListener('hashchange', () => {
+  const lien = octetsDuLien();
+  if (lien === null) {
+    return;
+  }
+  if (remplacementAccepte()) {
+    charger(lien);
+  } else {
+    oublierLien();
+  }
+});
+
+// A share link wins over the stored text, which wins over the first example.
+const lien = octetsDuLien();
+if (lien !== null) {
+  charger(lien);
+} else if (!restaurer()) {
+  charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''));
+}
+// The text put there at load is no edit to undo.
+vue.setState(EditorState.create({ doc: vue.state.doc, extensions }));
+
+// The page's callbacks, after any that another part of the page has set.
+const simulateur = window.simulateur;
+const avant = {
+  surLancement: simulateur.surLancement,
+  surVue: simulateur.surVue,
+  surDiagnostic: simulateur.surDiagnostic,
+};
+simulateur.surLancement = (execution) => {
+  avant.surLancement?.(execution);
+  viderDiagnostics(execution);
+  marquerLigne(null);
+};
+simulateur.surVue = (machine) => {
+  avant.surVue?.(machine);
+  marquerLigne(machine ? machine.ligne : null);
+};
+simulateur.surDiagnostic = (d) => {
+  avant.surDiagnostic?.(d);
+  ajouterDiagnostic(d);
+};
+simulateur.editeur = {
+  octets,
+  marquerLigne,
+  allerA,
+  texte: () => vue.state.doc.toString(),
+  ligneMarquee: () => vue.state.field(ligneMarquee).ligne,
+  vue,
+};
