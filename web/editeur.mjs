@@ -223,13 +223,24 @@ function octets() {
   return brut ? octetsCharges : new TextEncoder().encode(vue.state.doc.toString());
 }
 
+// Marks the line and scrolls the editor alone to it: the page itself stays
+// where it is, so that the terminal and the run buttons stay in view on a
+// small screen.
 function marquerLigne(ligne) {
   const valide = ligne !== null && ligne >= 1 && ligne <= vue.state.doc.lines;
-  const effets = [marquer.of(valide ? ligne : null)];
+  vue.dispatch({ effects: [marquer.of(valide ? ligne : null)] });
   if (valide) {
-    effets.push(EditorView.scrollIntoView(vue.state.doc.line(ligne).from, { y: 'nearest' }));
+    const bloc = vue.lineBlockAt(vue.state.doc.line(ligne).from);
+    const defilant = vue.scrollDOM;
+    const debut = vue.documentTop - defilant.getBoundingClientRect().top + defilant.scrollTop;
+    const haut = debut + bloc.top;
+    const bas = debut + bloc.bottom;
+    if (haut < defilant.scrollTop) {
+      defilant.scrollTop = haut;
+    } else if (bas > defilant.scrollTop + defilant.clientHeight) {
+      defilant.scrollTop = bas - defilant.clientHeight;
+    }
   }
-  vue.dispatch({ effects: effets });
 }
 
 // Puts the cursor on a line, at a column (both from 1; the column within

@@ -284,7 +284,7 @@
   // terminal is only brought into view.
   function montrerTerminal(evenement) {
     if (evenement.pointerType === 'touch' || evenement.pointerType === 'pen') {
-      document.getElementById('console').scrollIntoView({ block: 'nearest' });
+      document.getElementById('terminal').scrollIntoView({ block: 'nearest' });
     } else {
       terminal.focus();
     }
