@@ -29,6 +29,8 @@ const fichiers = {
   'index.html': fs.readFileSync(path.join(ici, 'index.html'), 'utf8'),
   'page.css': fs.readFileSync(path.join(ici, 'page.css'), 'utf8'),
   'page.js': fs.readFileSync(path.join(ici, 'page.js'), 'utf8'),
+  'panneau.js': fs.readFileSync(path.join(ici, 'panneau.js'), 'utf8'),
+  'pas.js': fs.readFileSync(path.join(ici, 'pas.js'), 'utf8'),
   'simulateur.js': fs.readFileSync(cheminModule, 'utf8'),
   'xterm.js': fs.readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8'),
   'xterm.css': fs.readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8'),
