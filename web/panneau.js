@@ -90,7 +90,8 @@ const PanneauMachine = (() => {
         }
       }
       this.valeurs = Int16Array.from(memoire);
-      this.marquerStocke(vue && vue.motStocke >= 0 && vue.motStocke < this.cellules.length ? vue.motStocke : -1);
+      const stocke = vue ? vue.motStocke : -1;
+      this.marquerStocke(stocke >= 0 && stocke < this.cellules.length ? stocke : -1);
       let nonNuls = 0;
       for (const valeur of this.valeurs) {
         nonNuls += valeur !== 0 ? 1 : 0;

@@ -35,7 +35,10 @@ export function referencePasAPas(dossier) {
 // standard input from /dev/null.
 export function etatFinal(dossier) {
   const fichier = path.join(dossier, 'etat.json');
-  execFileSync(natif, ['--state', fichier], { cwd: dossier, stdio: ['ignore', 'ignore', 'ignore'] });
+  execFileSync(natif, ['--state', fichier], {
+    cwd: dossier,
+    stdio: ['ignore', 'ignore', 'ignore'],
+  });
   try {
     return JSON.parse(fs.readFileSync(fichier, 'utf8'));
   } finally {
