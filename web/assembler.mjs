@@ -30,6 +30,8 @@ const fichiers = {
   'page.css': fs.readFileSync(path.join(ici, 'page.css'), 'utf8'),
   'page.js': fs.readFileSync(path.join(ici, 'page.js'), 'utf8'),
   'disposition.js': fs.readFileSync(path.join(ici, 'disposition.js'), 'utf8'),
+  'panneau.js': fs.readFileSync(path.join(ici, 'panneau.js'), 'utf8'),
+  'pas.js': fs.readFileSync(path.join(ici, 'pas.js'), 'utf8'),
   'simulateur.js': fs.readFileSync(cheminModule, 'utf8'),
   'editeur.js': fs.readFileSync(cheminEditeur, 'utf8'),
   'xterm.js': fs.readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8'),

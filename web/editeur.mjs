@@ -423,26 +423,14 @@ if (lien !== null) {
 // The text put there at load is no edit to undo.
 vue.setState(EditorState.create({ doc: vue.state.doc, extensions }));
 
-// The page's callbacks, after any that another part of the page has set.
+// The page's events of the current run.
 const simulateur = window.simulateur;
-const avant = {
-  surLancement: simulateur.surLancement,
-  surVue: simulateur.surVue,
-  surDiagnostic: simulateur.surDiagnostic,
-};
-simulateur.surLancement = (execution) => {
-  avant.surLancement?.(execution);
+simulateur.ecouter('lancement', (execution) => {
   viderDiagnostics(execution);
   marquerLigne(null);
-};
-simulateur.surVue = (machine) => {
-  avant.surVue?.(machine);
-  marquerLigne(machine ? machine.ligne : null);
-};
-simulateur.surDiagnostic = (d) => {
-  avant.surDiagnostic?.(d);
-  ajouterDiagnostic(d);
-};
+});
+simulateur.ecouter('vue', (machine) => marquerLigne(machine ? machine.ligne : null));
+simulateur.ecouter('diagnostic', ajouterDiagnostic);
 simulateur.editeur = {
   octets,
   marquerLigne,

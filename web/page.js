@@ -23,12 +23,6 @@
   const boutonArreter = document.getElementById('arreter');
   const boutonEnregistrer = document.getElementById('enregistrer');
   const statut = document.getElementById('statut');
-  const panneau = {
-    D0: document.getElementById('d0'),
-    IR: document.getElementById('ir'),
-    compteur: document.getElementById('pc'),
-    memoire: document.querySelector('#memoire tbody'),
-  };
 
   const terminal = creerTerminal(document.getElementById('terminal'), 'aideTerminal');
   degagerBarre(boutonArreter.parentElement);
@@ -55,6 +49,20 @@
   // The run under way or the last one; only it may write to the terminal.
   let courante = null;
 
+  // The other parts of the page hear of the current run's events through
+  // simulateur.ecouter(nom, f): 'lancement' (execution, options) when a run
+  // starts, 'vue' (the machine at a wait or at the end), 'diagnostic' (a
+  // diagnostic's record) and 'fin' (execution) once it has ended.
+  const auditeurs = { lancement: [], vue: [], diagnostic: [], fin: [] };
+  function ecouter(nom, auditeur) {
+    auditeurs[nom].push(auditeur);
+  }
+  function avertir(nom, ...valeurs) {
+    for (const auditeur of auditeurs[nom]) {
+      auditeur(...valeurs);
+    }
+  }
+
   // Hands control back to the page until its next task.
   function tacheSuivante() {
     return new Promise((reprendre) => {
@@ -66,9 +74,10 @@
 
   // One run of the program. `source` is the content of New.asm (bytes), or
   // null for no file at all; `dossier` makes New.asm a folder instead;
-  // `sansTouches` runs to the end, as with standard input from /dev/null.
+  // `sansTouches` runs to the end, as with standard input from /dev/null;
+  // `touchesEnAvance` key presses are given ahead, one step each.
   class Execution {
-    constructor({ source, dossier = false, sansTouches = false }) {
+    constructor({ source, dossier = false, sansTouches = false, touchesEnAvance = 0 }) {
       this.source = source;
       this.dossier = dossier;
       this.sansTouches = sansTouches;
@@ -79,7 +88,7 @@
       this.aAfficher = [];
       this.affichagePrevu = false;
       // Key presses that no wait has taken yet.
-      this.touchesEnAvance = 0;
+      this.touchesEnAvance = touchesEnAvance;
       this.reveil = null;
       this.arret = false;
       // Waits begun so far, and whether the run is blocked in one now.
@@ -130,8 +139,7 @@
     }
     montrer(vue) {
       if (this === courante) {
-        montrerMachine(vue);
-        window.simulateur.surVue?.(vue);
+        avertir('vue', vue);
       }
     }
 
@@ -213,30 +221,6 @@
     }
   }
 
-  function montrerMachine(vue) {
-    panneau.D0.textContent = vue ? String(vue.D0) : '';
-    panneau.IR.textContent = vue ? vue.IR : '';
-    panneau.compteur.textContent = !vue ? '' : vue.compteur !== null ? String(vue.compteur) : '—';
-    const lignes = [];
-    if (vue) {
-      vue.memoire.forEach((valeur, adresse) => {
-        if (valeur !== 0) {
-          const ligne = document.createElement('tr');
-          if (adresse === vue.motStocke) {
-            ligne.className = 'stocke';
-          }
-          for (const texte of [adresse, valeur]) {
-            const cellule = document.createElement('td');
-            cellule.textContent = String(texte);
-            ligne.appendChild(cellule);
-          }
-          lignes.push(ligne);
-        }
-      });
-    }
-    panneau.memoire.replaceChildren(...lignes);
-  }
-
   function montrerBoutons() {
     const enCours = courante !== null && courante.statut === null && courante.echec === null;
     boutonArreter.disabled = !enCours;
@@ -251,11 +235,10 @@
     }
     const execution = new Execution(options);
     courante = execution;
-    window.simulateur.surLancement?.(execution);
     // The reset goes through the queue of writes, so that the writes of the
     // last run that the terminal has not parsed yet cannot show after it.
     terminal.write('\x1bc');
-    montrerMachine(null);
+    avertir('lancement', execution, options);
     statut.textContent = execution.sansTouches
       ? 'Running to the end…'
       : 'Running: press a key in the terminal for each step.';
@@ -275,7 +258,12 @@
           statut.textContent = `The program failed: ${execution.echec}`;
         }
       },
-    ).finally(montrerBoutons);
+    ).finally(() => {
+      montrerBoutons();
+      if (execution === courante) {
+        avertir('fin', execution);
+      }
+    });
     return execution;
   }
 
@@ -355,6 +343,8 @@
   // For the tests and the curious: the page's runs and its terminal.
   window.simulateur = {
     lancer,
+    ecouter,
+    avertir,
     courante: () => courante,
     terminal,
     texteTerminal,

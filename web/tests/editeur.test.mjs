@@ -470,7 +470,7 @@ describe('the editor during a run', () => {
       // them yet, the console's own, given to the page's callback in their
       // stead.
       if ((await page.$$('#diagnostics li')).length === 0) {
-        await page.evaluate((records) => records.forEach(simulateur.surDiagnostic), attendu);
+        await page.evaluate((records) => records.forEach((d) => simulateur.avertir('diagnostic', d)), attendu);
       }
       const elements = await page.$$eval('#diagnostics li', (lis) =>
         lis.map((li) => [li.className, li.textContent, li.querySelector('button') !== null]),

@@ -126,9 +126,12 @@ function etat(page) {
         D0: texte('d0'),
         IR: texte('ir'),
         PC: texte('pc'),
-        memoire: Array.from(document.querySelectorAll('#memoire tbody tr'), (tr) =>
-          Array.from(tr.cells, (td) => td.textContent).join(' ') +
-            (tr.classList.contains('stocke') ? ' stored' : ''),
+        // The grid's words that are not zero or just stored.
+        memoire: Array.from(
+          document.querySelectorAll('#memoire td.nonnul, #memoire td.stocke'),
+          (td) =>
+            `${td.dataset.adresse} ${td.querySelector('.valeur').textContent}` +
+            (td.classList.contains('stocke') ? ' stored' : ''),
         ),
       },
     };

@@ -1,0 +1,223 @@
+// The stepping buttons and the machine panel, on the page's runs:
+//  - Step gives one key press to the stepped run under way, as a key in the
+//    terminal does; with none under way it starts a fresh run of New.asm,
+//    which stops at its first prompt, before the first step, so that no
+//    step runs unseen;
+//  - Back replays the run from its start with one key press fewer given
+//    ahead, so that the terminal and the panel show the step before;
+//  - Run slowly gives the stepped run under way, or a fresh one, a key
+//    press at the chosen speed, and is paused and resumed by the same
+//    button;
+//  - the n key, pressed outside the terminal, the editor and the form's
+//    fields, is Step.
+// A step is one wait that a key press ended: a run at its kth wait, or
+// ended after its kth, has taken k - 1 or k steps. The panel is shown one
+// view per wait and one at the end, so a run has taken one step fewer than
+// the views it has shown.
+'use strict';
+
+(() => {
+  const simulateur = window.simulateur;
+  const panneau = new PanneauMachine();
+  const boutonPas = document.getElementById('pas');
+  const boutonRetour = document.getElementById('retour');
+  const boutonLent = document.getElementById('lent');
+  const vitesse = document.getElementById('vitesse');
+  const texteVitesse = document.getElementById('texteVitesse');
+
+  // The current run, with the options it was started with and the views
+  // it has shown.
+  let suivi = null;
+  // The slow run: its run, whether it is paused, and its pending key press.
+  let lent = null;
+
+  // The clock that paces the slow run; the tests put their own in its place.
+  simulateur.horloge = {
+    attendre: (ms, rappel) => setTimeout(rappel, ms),
+    annuler: (id) => clearTimeout(id),
+  };
+
+  function enCours(execution) {
+    return execution.statut === null && execution.echec === null;
+  }
+
+  // The stepped run under way, or null.
+  function executionPasAPas() {
+    const execution = simulateur.courante();
+    return suivi !== null &&
+      suivi.execution === execution &&
+      !suivi.options.sansTouches &&
+      enCours(execution) &&
+      !execution.arret
+      ? execution
+      : null;
+  }
+
+  // The steps the current run has taken, when Back can go to the one
+  // before: a stepped run, not stopped, that has caught up with the key
+  // presses it was given ahead.
+  function pasPourRetour() {
+    if (suivi === null || suivi.execution !== simulateur.courante() || suivi.options.sansTouches) {
+      return null;
+    }
+    const execution = suivi.execution;
+    const pas = suivi.vues - 1;
+    if (execution.arret || execution.echec !== null || pas < 1 || pas < suivi.depart) {
+      return null;
+    }
+    return pas;
+  }
+
+  function sourceEditeur() {
+    const editeur = simulateur.editeur;
+    return editeur
+      ? editeur.octets()
+      : new TextEncoder().encode(document.getElementById('editeur').value);
+  }
+
+  function montrerBoutons() {
+    boutonRetour.disabled = pasPourRetour() === null;
+    boutonLent.textContent = lent === null ? 'Run slowly' : lent.enPause ? 'Resume' : 'Pause';
+  }
+
+  function intervalle() {
+    return 1000 / Number(vitesse.value);
+  }
+
+  function montrerVitesse() {
+    const n = Number(vitesse.value);
+    texteVitesse.textContent = `${n} ${n === 1 ? 'step' : 'steps'} per second`;
+    vitesse.setAttribute('aria-valuetext', texteVitesse.textContent);
+  }
+
+  function annulerCle() {
+    if (lent !== null && lent.prevue !== null) {
+      simulateur.horloge.annuler(lent.prevue);
+      lent.prevue = null;
+    }
+  }
+
+  // The slow run's next key press, given once the run waits for it.
+  function prevoirCle() {
+    annulerCle();
+    if (lent === null || lent.enPause) {
+      return;
+    }
+    lent.prevue = simulateur.horloge.attendre(intervalle(), () => {
+      lent.prevue = null;
+      if (lent.enPause || !enCours(lent.execution)) {
+        return;
+      }
+      if (lent.execution.enAttente) {
+        lent.execution.touche();
+      } else {
+        prevoirCle();
+      }
+    });
+  }
+
+  function finirLent() {
+    annulerCle();
+    lent = null;
+  }
+
+  function pas() {
+    const execution = executionPasAPas();
+    if (execution === null) {
+      simulateur.lancer({ source: sourceEditeur() });
+      return;
+    }
+    if (lent !== null) {
+      annulerCle();
+      lent.enPause = true;
+      montrerBoutons();
+    }
+    execution.touche();
+  }
+
+  function retour() {
+    const pasFaits = pasPourRetour();
+    if (pasFaits === null) {
+      return;
+    }
+    const { source, dossier } = suivi.options;
+    simulateur.lancer({ source, dossier, touchesEnAvance: pasFaits - 1 });
+  }
+
+  function basculerLent() {
+    if (lent === null) {
+      const execution = executionPasAPas() ?? simulateur.lancer({ source: sourceEditeur() });
+      lent = { execution, enPause: false, prevue: null };
+      if (execution.enAttente) {
+        prevoirCle();
+      }
+    } else {
+      lent.enPause = !lent.enPause;
+      if (lent.enPause) {
+        annulerCle();
+      } else {
+        prevoirCle();
+      }
+    }
+    montrerBoutons();
+  }
+
+  simulateur.ecouter('lancement', (execution, options) => {
+    suivi = { execution, options, vues: 0, depart: options.touchesEnAvance ?? 0 };
+    if (lent !== null && lent.execution !== execution) {
+      finirLent();
+    }
+    panneau.montrer(null);
+    montrerBoutons();
+  });
+
+  simulateur.ecouter('vue', (vue) => {
+    panneau.montrer(vue);
+    if (suivi !== null && suivi.execution === simulateur.courante()) {
+      suivi.vues += 1;
+    }
+    if (lent !== null && lent.execution === simulateur.courante()) {
+      prevoirCle();
+    }
+    montrerBoutons();
+  });
+
+  simulateur.ecouter('fin', (execution) => {
+    if (lent !== null && lent.execution === execution) {
+      finirLent();
+    }
+    montrerBoutons();
+  });
+
+  // The n key is Step wherever a key has no use of its own: outside the
+  // terminal, the editor and the form's fields.
+  function cleLibre(evenement) {
+    const cible = evenement.target;
+    return !(
+      evenement.ctrlKey ||
+      evenement.altKey ||
+      evenement.metaKey ||
+      evenement.repeat ||
+      cible.closest?.('#terminal, input, textarea, select, [contenteditable]')
+    );
+  }
+
+  document.addEventListener('keydown', (evenement) => {
+    if ((evenement.key === 'n' || evenement.key === 'N') && cleLibre(evenement)) {
+      evenement.preventDefault();
+      pas();
+    }
+  });
+
+  boutonPas.addEventListener('click', pas);
+  boutonRetour.addEventListener('click', retour);
+  boutonLent.addEventListener('click', basculerLent);
+  vitesse.addEventListener('input', () => {
+    montrerVitesse();
+    if (lent !== null && lent.prevue !== null) {
+      prevoirCle();
+    }
+  });
+  montrerVitesse();
+  montrerBoutons();
+})();

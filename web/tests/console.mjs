@@ -1,0 +1,111 @@
+// The console program built for this machine (SIMULATEUR_NATIF) as the
+// reference for the page's runs, and what a terminal shows of its output.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const ici = path.dirname(fileURLToPath(import.meta.url));
+const racine = path.resolve(ici, '..', '..');
+export const natif = path.resolve(
+  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
+);
+export const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
+
+export const invite = 'Press any key to continue . . .';
+export const effacement = '\r\x1b[K';
+
+// The console program, stepped with one key at each prompt (reference.py):
+// the standard output at each prompt, and the whole of it at the end.
+export function referencePasAPas(dossier) {
+  const json = execFileSync('python3', [path.join(ici, 'reference.py'), natif, dossier]);
+  const r = JSON.parse(json);
+  const octets = (b64) => Buffer.from(b64, 'base64');
+  return {
+    etapes: r.etapes.map(octets),
+    sortie: octets(r.sortie),
+    erreur: octets(r.erreur),
+    statut: r.statut,
+  };
+}
+
+// The state file that the console program writes at the end of a run with
+// standard input from /dev/null.
+export function etatFinal(dossier) {
+  const fichier = path.join(dossier, 'etat.json');
+  execFileSync(natif, ['--state', fichier], {
+    cwd: dossier,
+    stdio: ['ignore', 'ignore', 'ignore'],
+  });
+  try {
+    return JSON.parse(fs.readFileSync(fichier, 'utf8'));
+  } finally {
+    fs.rmSync(fichier);
+  }
+}
+
+export function dossierAvecSource(texte) {
+  const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-page-'));
+  fs.writeFileSync(path.join(dossier, 'New.asm'), texte);
+  return dossier;
+}
+
+// What the terminal shows for `texte`: one line per line feed, tab stops
+// every eight columns, a carriage return back to the first column and
+// "ESC [ K" erasing to the end of the line. Columns that nothing was written
+// to show as spaces, except at the end of a line, as the terminal's own text
+// gives them.
+export function ecran(texte) {
+  const lignes = [[]];
+  let x = 0;
+  for (let i = 0; i < texte.length; i += 1) {
+    const ligne = lignes[lignes.length - 1];
+    const c = texte[i];
+    if (c === '\n') {
+      lignes.push([]);
+      x = 0;
+    } else if (c === '\r') {
+      x = 0;
+    } else if (c === '\t') {
+      x = (Math.floor(x / 8) + 1) * 8;
+    } else if (texte.startsWith('\x1b[K', i)) {
+      ligne.length = Math.min(ligne.length, x);
+      i += 2;
+    } else {
+      assert.notEqual(c, '\x1b', 'no other escape sequence is expected');
+      ligne[x] = c;
+      x += 1;
+    }
+  }
+  return lignes
+    .map((ligne) => Array.from(ligne, (c) => c ?? ' ').join(''))
+    .join('\n')
+    .replace(/\n+$/, '');
+}
+
+// What a terminal receives from the console once `touches` keys have been
+// pressed: the output up to each prompt, the prompt, and its erasure.
+export function fluxTerminal(reference, touches) {
+  let flux = '';
+  let dejaVu = 0;
+  for (let k = 0; k <= touches; k += 1) {
+    const sortie = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
+    flux += sortie.subarray(dejaVu).toString('utf8');
+    dejaVu = sortie.length;
+    if (k < reference.etapes.length) {
+      flux += k < touches ? invite + effacement : invite;
+    }
+  }
+  return flux;
+}
+
+// What the console printed for its kth step alone (nothing for the 0th).
+export function texteEtape(reference, k) {
+  if (k === 0) {
+    return '';
+  }
+  const fin = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
+  return fin.subarray(reference.etapes[k - 1].length).toString('utf8');
+}
