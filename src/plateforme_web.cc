@@ -48,7 +48,7 @@ EM_JS(int, pageArretDemande, (), {
 // it); without one, the texts are English. Gives the tag's character at
 // `i`, 0 past its end.
 EM_JS(int, pageCaractereLangue, (int i), {
-  const langue = String((Module.page && Module.page.langue) || '');
+  const langue = String((Module.page && Module.page.langue) || "");
   return i < langue.length ? langue.charCodeAt(i) : 0;
 });
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,11 @@ TEST_P(BoutEnBout, SortieEtStatut) {
     const std::size_t egal = ligne.find('=');
     ASSERT_NE(egal, std::string::npos) << "a line of environnement without =: " << ligne;
     environnement.emplace_back(ligne.substr(0, egal), ligne.substr(egal + 1));
+  }
+  if (!environnement.empty() && std::string_view(PLATEFORME) == "windows") {
+    // A Windows program cannot set the Linux environment that Wine gives
+    // the programs it starts: tests/wine/langue.sh runs these cases.
+    GTEST_SKIP() << "a case with environnement, which tests/wine/langue.sh runs under Wine";
   }
   const std::vector<std::string> arguments = lireLignes(cas / "arguments");
   const std::optional<std::string> entree = lireFichier((cas / "entree").string());
