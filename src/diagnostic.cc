@@ -58,8 +58,19 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
   }
   // The tags stay English in every language, for the tools that match them.
   ligne += diagnostic.gravite == Gravite::AVERTISSEMENT ? "warning: " : "error: ";
-  ajouterTexte(ligne, traduire(std::string_view(definitionMessage(diagnostic.message).texte)),
-               diagnostic.arguments);
+  const std::string_view modele =
+      traduire(std::string_view(definitionMessage(diagnostic.message).texte));
+  const int systeme = argumentTexteSysteme(diagnostic.message);
+  if (systeme < 0 || static_cast<std::size_t>(systeme) >= diagnostic.arguments.size()) {
+    ajouterTexte(ligne, modele, diagnostic.arguments);
+    return;
+  }
+  // The system's text of the error, and it alone of the arguments, is the
+  // program's to translate: the others are the student's words.
+  std::vector<std::string> arguments = diagnostic.arguments;
+  std::string& texte = arguments[static_cast<std::size_t>(systeme)];
+  texte = std::string(traduireTexteSysteme(texte));
+  ajouterTexte(ligne, modele, arguments);
 }
 
 std::string ligneDiagnostic(const Diagnostic& diagnostic) {

@@ -205,8 +205,59 @@ static_assert(sizeof catalogue / sizeof catalogue[0] ==
                   static_cast<std::size_t>(Message::MEMOIRE_EPUISEE) + 1,
               "every message has its entry");
 
+// The texts of errors that the files of a run may give, as glibc, musl
+// and the Windows C runtime write them.
+constexpr const char* textesSysteme[] = {
+    aTraduire("No such file or directory"),
+    aTraduire("Permission denied"),
+    aTraduire("Is a directory"),
+    aTraduire("Not a directory"),
+    aTraduire("No space left on device"),
+    aTraduire("Input/output error"),
+    aTraduire("I/O error"),
+    aTraduire("Read-only file system"),
+    aTraduire("Broken pipe"),
+    aTraduire("Too many levels of symbolic links"),
+    aTraduire("Symbolic link loop"),
+    aTraduire("File name too long"),
+    aTraduire("Filename too long"),
+    aTraduire("Cannot allocate memory"),
+    aTraduire("Not enough space"),
+    aTraduire("Out of memory"),
+    aTraduire("File too large"),
+    aTraduire("Disk quota exceeded"),
+    aTraduire("Too many open files"),
+    aTraduire("No such device or address"),
+    aTraduire("Device or resource busy"),
+    aTraduire("Resource busy"),
+    aTraduire("Invalid argument"),
+    aTraduire("Operation not permitted"),
+};
+
 }  // namespace
 
 const DefinitionMessage& definitionMessage(Message message) {
   return catalogue[static_cast<std::size_t>(message)];
+}
+
+int argumentTexteSysteme(Message message) {
+  switch (message) {
+    case Message::SOURCE_ILLISIBLE:
+    case Message::SOURCE_ABSENTE_NOM_VOISIN:
+    case Message::SORTIE_EN_ECHEC:
+      return 0;
+    case Message::ETAT_NON_ECRIT:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+std::string_view traduireTexteSysteme(std::string_view texte) {
+  for (const char* systeme : textesSysteme) {
+    if (texte == systeme) {
+      return traduire(texte);
+    }
+  }
+  return texte;
 }

@@ -49,6 +49,23 @@ TEST_F(EnFrancais, LesArgumentsRestentCeuxDeLEleve) {
             "rien n'est rang\u00e9\u00a0; vouliez-vous dire TOTAL, \u00e0 la ligne 2\u00a0?");
 }
 
+// The system's text of an error is translated on standard error when the
+// catalogue has it; the state file keeps it English, and the same words as
+// a student's argument elsewhere stay as they are.
+TEST_F(EnFrancais, LeTexteDUneErreurDuSysteme) {
+  const Diagnostic absent =
+      diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"});
+  EXPECT_EQ(ligneDiagnostic(absent), "New.asm: error: Aucun fichier ou dossier de ce nom");
+  EXPECT_EQ(texteMessage(absent), "No such file or directory");
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::ETAT_NON_ECRIT, {},
+                                       {"Permission denied", "Permission denied"})),
+            "error: --state Permission denied\u00a0: Permission refus\u00e9e");
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Unknown error 999"})),
+            "New.asm: error: Unknown error 999");
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"Invalid argument"})),
+            "error: option inconnue Invalid argument");
+}
+
 TEST(Traduction, AnglaisSansCatalogue) {
   choisirLangue("");
   EXPECT_EQ(langueChoisie(), "");

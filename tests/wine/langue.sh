@@ -24,6 +24,7 @@ for cas in "$dossierCas"/*/; do
   nom=$(basename "$cas")
   rm -rf "$travail/run" && mkdir "$travail/run"
   [ ! -f "$cas/New.asm" ] || cp "$cas/New.asm" "$travail/run/"
+  [ ! -d "$cas/dossier" ] || cp -r "$cas/dossier/." "$travail/run/"
   arguments=()
   [ ! -f "$cas/arguments" ] || mapfile -t arguments < "$cas/arguments"
   variables=()
