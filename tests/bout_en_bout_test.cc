@@ -12,8 +12,8 @@
 // etat.attendu: the run must leave exactly that file beside New.asm, and no
 // other (no temporary file). In the expected outputs, @VERSION@ stands for
 // the program's version. A case may set variables of the run's environment
-// in environnement, one VAR=VALUE a line (otherwise the run has none of the
-// locale's variables, and speaks English); its standard output and status
+// in environnement, one VAR=VALUE a line (otherwise the run has the locale
+// C.UTF-8, and speaks English); its standard output and status
 // must then be those of the same run without them, whatever the language.
 #include <algorithm>
 #include <filesystem>

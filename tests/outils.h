@@ -31,8 +31,8 @@ struct Dossier {
 };
 
 // Variables set in the environment of a run, each a name and its value,
-// beside the test's own environment (where the locale's variables are
-// unset, see localeNeutre).
+// beside the test's own environment (where the locale is C.UTF-8, see
+// localeNeutre).
 using Environnement = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the built program in a new temporary folder laid out as `dossier`,

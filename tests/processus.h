@@ -20,10 +20,11 @@ Execution lancer(const std::filesystem::path& programme, const std::vector<std::
                  const std::filesystem::path& sortie, const std::filesystem::path& erreur,
                  int delaiSecondes, const Environnement& environnement = {});
 
-// Unsets the variables that choose the program's language (LC_ALL,
-// LC_MESSAGES, LANG, LANGUAGE) in the test's own environment, which the
-// programs it starts inherit: they speak English, whatever the language of
-// the machine, unless a test sets them for one run.
+// Sets the variables that choose the program's language in the test's own
+// environment, which the programs it starts inherit, to the locale C.UTF-8
+// (LANG; LC_ALL, LC_MESSAGES and LANGUAGE unset): they speak English,
+// whatever the language of the machine, unless a test sets them for one
+// run.
 void localeNeutre();
 
 // For the tests that fork a child to run the program: replaces the calling

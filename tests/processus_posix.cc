@@ -110,9 +110,10 @@ void devenirSimulateur(const std::vector<std::string>& arguments) {
 }
 
 void localeNeutre() {
-  for (const char* nom : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+  for (const char* nom : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
     unsetenv(nom);
   }
+  setenv("LANG", "C.UTF-8", 1);
 }
 
 fs::path fichierNeant() {

@@ -134,9 +134,10 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
 }
 
 void localeNeutre() {
-  for (const wchar_t* nom : {L"LC_ALL", L"LC_MESSAGES", L"LANG", L"LANGUAGE"}) {
+  for (const wchar_t* nom : {L"LC_ALL", L"LC_MESSAGES", L"LANGUAGE"}) {
     SetEnvironmentVariableW(nom, nullptr);
   }
+  SetEnvironmentVariableW(L"LANG", L"C.UTF-8");
 }
 
 fs::path fichierNeant() {

@@ -7,8 +7,8 @@
 #
 # EMULATOR, when given, runs the program (qemu for a cross build).
 # CASE_DIR is an end-to-end case that writes nothing to standard error; the
-# variables of its environnement file, if any, are the run's (the locale's
-# are unset otherwise, so that the prompt is the English one). The
+# variables of its environnement file, if any, are the run's (the locale is
+# C.UTF-8 otherwise, so that the prompt is the English one). The
 # terminal is set without echo and line editing before the program starts,
 # and the program puts back the settings it found after each wait: the keys
 # are all typed at once and none is ever echoed. The screen is higher than
@@ -50,7 +50,8 @@ if [ -f "$cas/environnement" ]; then
 fi
 cat > "$travail/fenetre.sh" <<FIN
 cd "$travail"
-unset LC_ALL LC_MESSAGES LANG LANGUAGE
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 $variables
 stty -echo -icanon
 $lancement
