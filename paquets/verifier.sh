@@ -52,8 +52,10 @@ verifierDeb() {
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] ||
     echec "$(basename "$deb"): the architecture is $(dpkg-deb -f "$deb" Architecture)"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echec "$(basename "$deb"): the version is not $version"
-  dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || echec "$(basename "$deb"): no maintainer address"
-  dpkg-deb -f "$deb" Description | grep -q 'teaching computer' || echec "$(basename "$deb"): no description"
+  # Read whole before grep: grep -q ends at the first match, and a writer
+  # still writing would fail on the closed pipe.
+  grep -q '<.*@.*>' <<< "$(dpkg-deb -f "$deb" Maintainer)" || echec "$(basename "$deb"): no maintainer address"
+  grep -q 'teaching computer' <<< "$(dpkg-deb -f "$deb" Description)" || echec "$(basename "$deb"): no description"
   fichiers=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\.||')
   for chemin in /usr/bin/simulateur /usr/share/man/man1/simulateur.1.gz \
     /usr/share/man/fr/man1/simulateur.1.gz /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
