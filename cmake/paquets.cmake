@@ -19,6 +19,7 @@ install(DIRECTORY examples/ DESTINATION ${dossier_documents}/examples
 # changelog that the packages carry must have an entry for it, so that a
 # package manager sees the new version as an upgrade.
 configure_file(man/simulateur.1.in ${CMAKE_CURRENT_BINARY_DIR}/simulateur.1 @ONLY)
+configure_file(man/simulateur.fr.1.in ${CMAKE_CURRENT_BINARY_DIR}/simulateur.fr.1 @ONLY)
 file(READ paquets/changelog entree_journal LIMIT 200)
 string(REGEX MATCH "^[^\n]*" entree_journal "${entree_journal}")
 if(NOT entree_journal MATCHES "^simulateur \\(${PROJECT_VERSION}\\) ")
@@ -37,12 +38,22 @@ if(NOT WIN32)
     COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${page_manuel} > ${page_compressee}
     DEPENDS ${page_manuel}
     COMMENT "Compressing the manual page")
+  # The French page, found by man -L fr under the same name.
+  set(page_francaise ${CMAKE_CURRENT_BINARY_DIR}/simulateur.fr.1)
+  set(page_francaise_compressee ${CMAKE_CURRENT_BINARY_DIR}/fr/simulateur.1.gz)
+  add_custom_command(OUTPUT ${page_francaise_compressee}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fr
+    COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${page_francaise} > ${page_francaise_compressee}
+    DEPENDS ${page_francaise}
+    COMMENT "Compressing the French manual page")
   add_custom_command(OUTPUT ${journal_compresse}
     COMMAND ${SIMULATEUR_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/paquets/changelog > ${journal_compresse}
     DEPENDS ${PROJECT_SOURCE_DIR}/paquets/changelog
     COMMENT "Compressing the changelog")
-  add_custom_target(documents_compresses ALL DEPENDS ${page_compressee} ${journal_compresse})
+  add_custom_target(documents_compresses ALL
+    DEPENDS ${page_compressee} ${page_francaise_compressee} ${journal_compresse})
   install(FILES ${page_compressee} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${page_francaise_compressee} DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
   install(FILES ${journal_compresse} paquets/copyright DESTINATION ${dossier_documents})
   # The packaged program is linked statically on purpose. Only the .deb
   # carries what lintian is told: the .tar.gz leaves this component out.

@@ -31,6 +31,12 @@ grep -q "^\.TH SIMULATEUR 1 [0-9-]* \"simulateur $version\"" "$page" ||
 groff -man -ww -z "$page" 2>&1 | tee "$travail/groff"
 [ ! -s "$travail/groff" ] || echec "groff warns about the manual page"
 mandoc -T lint -W warning "$page" || echec "mandoc warns about the manual page"
+page=$racine/build/release/simulateur.fr.1
+grep -q "^\.TH SIMULATEUR 1 [0-9-]* \"simulateur $version\"" "$page" ||
+  echec "the French manual page does not give version $version"
+groff -K utf8 -man -ww -z "$page" 2>&1 | tee "$travail/groff"
+[ ! -s "$travail/groff" ] || echec "groff warns about the French manual page"
+mandoc -T lint -W warning "$page" || echec "mandoc warns about the French manual page"
 
 echo "-- the README names every package built"
 for fichier in "$paquets"/simulateur[-_]"$version"[-_]*; do
@@ -46,11 +52,13 @@ verifierDeb() {
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] ||
     echec "$(basename "$deb"): the architecture is $(dpkg-deb -f "$deb" Architecture)"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echec "$(basename "$deb"): the version is not $version"
-  dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || echec "$(basename "$deb"): no maintainer address"
-  dpkg-deb -f "$deb" Description | grep -q 'teaching computer' || echec "$(basename "$deb"): no description"
+  # Read whole before grep: grep -q ends at the first match, and a writer
+  # still writing would fail on the closed pipe.
+  grep -q '<.*@.*>' <<< "$(dpkg-deb -f "$deb" Maintainer)" || echec "$(basename "$deb"): no maintainer address"
+  grep -q 'teaching computer' <<< "$(dpkg-deb -f "$deb" Description)" || echec "$(basename "$deb"): no description"
   fichiers=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\.||')
   for chemin in /usr/bin/simulateur /usr/share/man/man1/simulateur.1.gz \
-    /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
+    /usr/share/man/fr/man1/simulateur.1.gz /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
     /usr/share/doc/simulateur/examples/exemple_commente/New.asm \
     /usr/share/lintian/overrides/simulateur; do
     grep -qx "$chemin" <<< "$fichiers" || echec "$(basename "$deb") lacks $chemin"
@@ -91,6 +99,8 @@ dpkg -i "$deb"
 if readelf -d /usr/bin/simulateur 2>&1 | grep -q NEEDED; then echec "/usr/bin/simulateur needs shared libraries"; fi
 essayerExemple /usr/bin/simulateur /usr/share/doc/simulateur/examples
 [ "$(man -w simulateur)" = /usr/share/man/man1/simulateur.1.gz ] || echec "man -w does not find the page"
+[ "$(man -L fr -w simulateur)" = /usr/share/man/fr/man1/simulateur.1.gz ] ||
+  echec "man -L fr -w does not find the French page"
 dpkg -r simulateur
 while read -r chemin; do
   [ ! -e "$chemin" ] || echec "$chemin is left after dpkg -r"
@@ -113,7 +123,8 @@ for paire in x86_64:X86-64 aarch64:AArch64; do
   nom=simulateur-$version-Linux-$processeur
   archive=$paquets/$nom.tar.gz
   contenu=$(tar -tzf "$archive")
-  for chemin in bin/simulateur share/man/man1/simulateur.1.gz share/doc/simulateur/README.md \
+  for chemin in bin/simulateur share/man/man1/simulateur.1.gz share/man/fr/man1/simulateur.1.gz \
+    share/doc/simulateur/README.md \
     share/doc/simulateur/examples/exemple_commente/New.asm; do
     grep -qx "$nom/$chemin" <<< "$contenu" || echec "$nom.tar.gz lacks $chemin"
   done

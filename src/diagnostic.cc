@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "traduction.h"
 #include "utf8.h"
 
 namespace {
@@ -37,22 +38,7 @@ const char* identifiant(const Diagnostic& diagnostic) {
 }
 
 void ajouterMessage(std::string& resultat, const Diagnostic& diagnostic) {
-  const std::string_view texte = definitionMessage(diagnostic.message).texte;
-  std::size_t fait = 0;
-  for (std::size_t i = texte.find('{'); i != std::string_view::npos; i = texte.find('{', i + 1)) {
-    const bool marque =
-        i + 2 < texte.size() && texte[i + 1] >= '0' && texte[i + 1] <= '9' && texte[i + 2] == '}';
-    if (!marque) {
-      continue;
-    }
-    resultat.append(texte, fait, i - fait);
-    const std::size_t n = static_cast<std::size_t>(texte[i + 1] - '0');
-    if (n < diagnostic.arguments.size()) {
-      resultat += diagnostic.arguments[n];
-    }
-    fait = i + 3;
-  }
-  resultat.append(texte, fait, std::string_view::npos);
+  ajouterTexte(resultat, definitionMessage(diagnostic.message).texte, diagnostic.arguments);
 }
 
 std::string texteMessage(const Diagnostic& diagnostic) {
@@ -70,8 +56,21 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
     }
     ligne += ": ";
   }
+  // The tags stay English in every language, for the tools that match them.
   ligne += diagnostic.gravite == Gravite::AVERTISSEMENT ? "warning: " : "error: ";
-  ajouterMessage(ligne, diagnostic);
+  const std::string_view modele =
+      traduire(std::string_view(definitionMessage(diagnostic.message).texte));
+  const int systeme = argumentTexteSysteme(diagnostic.message);
+  if (systeme < 0 || static_cast<std::size_t>(systeme) >= diagnostic.arguments.size()) {
+    ajouterTexte(ligne, modele, diagnostic.arguments);
+    return;
+  }
+  // The system's text of the error, and it alone of the arguments, is the
+  // program's to translate: the others are the student's words.
+  std::vector<std::string> arguments = diagnostic.arguments;
+  std::string& texte = arguments[static_cast<std::size_t>(systeme)];
+  texte = std::string(traduireTexteSysteme(texte));
+  ajouterTexte(ligne, modele, arguments);
 }
 
 std::string ligneDiagnostic(const Diagnostic& diagnostic) {

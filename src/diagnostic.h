@@ -46,15 +46,16 @@ Diagnostic diagnostic(Message message, Place place, std::vector<std::string> arg
 // The identifier of its message, as the catalogue gives it.
 const char* identifiant(const Diagnostic& diagnostic);
 
-// Its message, placeholders filled in, without the place or the severity.
+// Its message in English, placeholders filled in, without the place or the
+// severity, as the state file gives it in every language.
 std::string texteMessage(const Diagnostic& diagnostic);
 // Appends that message to `texte`.
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
 
 // Its line on standard error, after the program's name and without the line
 // end: the source's name (see echapperNom) and line when it is about the
-// source ("New.asm:7: "), then its severity ("warning: " or "error: ") and the
-// message.
+// source ("New.asm:7: "), then its severity ("warning: " or "error: ", in
+// every language) and the message in the language chosen (see traduction.h).
 std::string ligneDiagnostic(const Diagnostic& diagnostic);
 // Appends that line to `texte`.
 void ajouterLigne(std::string& texte, const Diagnostic& diagnostic);

@@ -7,8 +7,8 @@ std::size_t rangeesTexte(std::size_t longueur, std::size_t largeur) {
   return (longueur + largeur - 1) / largeur;
 }
 
-std::string effacementInvite(std::size_t largeur) {
-  const std::size_t rangees = rangeesTexte(longueurInvite, largeur);
+std::string effacementInvite(std::size_t colonnes, std::size_t largeur) {
+  const std::size_t rangees = rangeesTexte(colonnes, largeur);
   if (rangees == 1) {
     return effacementLigne;
   }

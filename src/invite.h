@@ -1,13 +1,12 @@
-// The texts that a console shows of its own while it waits for a key, the
-// same on every platform: the prompt, and what erases it on a terminal.
+// What a console writes of its own around the prompt of a wait, the same on
+// every platform: what erases the prompt on a terminal, which depends on the
+// columns of the prompt in the language chosen, and the clearing of the
+// screen.
 #ifndef SIMULATEUR_INVITE_H
 #define SIMULATEUR_INVITE_H
 
 #include <cstddef>
 #include <string>
-
-inline constexpr char invitePause[] = "Press any key to continue . . .";
-inline constexpr std::size_t longueurInvite = sizeof invitePause - 1;
 
 // Back to the start of the line, and erase it to its end.
 inline constexpr char effacementLigne[] = "\r\033[K";
@@ -22,12 +21,12 @@ inline constexpr std::size_t longueurEffacementEcran = sizeof effacementEcran - 
 // taken as one row. Never less than one row.
 std::size_t rangeesTexte(std::size_t longueur, std::size_t largeur);
 
-// What erases the prompt, shown from the start of a row, with the cursor
-// still where the prompt left it: effacementLigne when it fits on one row
-// or the width is unknown (0), else back to the start of the prompt's first
-// row and erase to the end of the screen. A terminal keeps its cursor on
+// What erases a prompt of `colonnes` columns, shown from the start of a row,
+// with the cursor still where the prompt left it: effacementLigne when it
+// fits on one row or the width is unknown (0), else back to the start of the
+// prompt's first row and erase to the end of the screen. A terminal keeps its cursor on
 // the last row that it wrote to when the text ends in its last column.
-std::string effacementInvite(std::size_t largeur);
+std::string effacementInvite(std::size_t colonnes, std::size_t largeur);
 
 // A place on a screen, from its top left corner.
 struct Case {

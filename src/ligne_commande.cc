@@ -2,6 +2,7 @@
 
 #include "signalement.h"
 #include "tampon_sortie.h"
+#include "traduction.h"
 
 Option lireOption(std::string_view argument, std::string_view autreAide) {
   if (argument == "-h" || argument == "--help" || (!autreAide.empty() && argument == autreAide)) {
@@ -92,14 +93,11 @@ LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
 }
 
 std::string texteAide(const plateforme::Aide& aide) {
-  std::string texte =
+  // {0}: the platform's other spelling of -h, {1}: how the steps are asked
+  // for, {2}: the statuses of the stops.
+  constexpr const char* modele = aTraduire(
       "Usage: simulateur [--state FILE] [SOURCE]\n"
-      "       simulateur -h | --help";
-  if (!aide.autreOption.empty()) {
-    texte.append(" | ").append(aide.autreOption);
-  }
-  texte +=
-      " | --version\n"
+      "       simulateur -h | --help{0} | --version\n"
       "\n"
       "Reads the program in SOURCE (New.asm, in the current folder, when none is\n"
       "named), lists it, then runs it one step per key press, showing the fetch\n"
@@ -109,16 +107,19 @@ std::string texteAide(const plateforme::Aide& aide) {
       "  --state FILE   writes the state of the run to FILE, as JSON, when it ends\n"
       "                 (or --state=FILE)\n"
       "  --             ends the options: a SOURCE after it may start with -\n"
-      "\n";
-  texte.append(aide.etapes);
-  texte +=
+      "\n"
+      "{1}"
       "\n"
       "Exit status:\n"
       "  0    the run reached its end\n"
       "  1    the source could not be read or ended before its STOP instruction,\n"
       "       or standard output could not be written\n"
-      "  2    the command line was wrong: nothing was run\n";
-  texte.append(aide.statutsArret);
+      "  2    the command line was wrong: nothing was run\n"
+      "{2}");
+  std::string texte;
+  ajouterTexte(texte, traduire(std::string_view(modele)),
+               {aide.autreOption.empty() ? std::string() : " | " + std::string(aide.autreOption),
+                std::string(traduire(aide.etapes)), std::string(traduire(aide.statutsArret))});
   return texte;
 }
 
@@ -133,7 +134,7 @@ std::optional<Options> lireLigneCommande(const std::vector<std::string>& argumen
       sortieStandard() << "simulateur " << SIMULATEUR_VERSION << '\n';
       return std::nullopt;
     case Demande::ERREUR:
-      signaler(*ligne.erreur, conseilAide);
+      signaler(*ligne.erreur, traduire(conseilAide));
       statut = statutUsage;
       return std::nullopt;
     case Demande::EXECUTER:

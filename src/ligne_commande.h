@@ -16,6 +16,7 @@
 
 #include "diagnostic.h"
 #include "plateforme.h"
+#include "traduction.h"
 
 enum class Option { AIDE, VERSION, AUTRE };
 
@@ -53,11 +54,12 @@ struct LigneCommande {
 LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
                                     std::string_view autreAide);
 
-// The help text, with the platform's part `aide`.
+// The help text, with the platform's part `aide`, in the language chosen.
 std::string texteAide(const plateforme::Aide& aide);
 
-// The line that follows a usage error on standard error.
-inline constexpr std::string_view conseilAide = "Try 'simulateur --help'.\n";
+// The line that follows a usage error on standard error, in English (see
+// traduction.h).
+inline constexpr std::string_view conseilAide = aTraduire("Try 'simulateur --help'.\n");
 
 // The exit status of a usage error.
 inline constexpr int statutUsage = 2;

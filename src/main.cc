@@ -9,9 +9,11 @@
 #include "plateforme.h"
 #include "signalement.h"
 #include "table_directives.h"
+#include "traduction.h"
 
 int main(int argc, char** argv) {
   plateforme::preparer();
+  choisirLangue(plateforme::langue());
   SortieStandard sortie;
   // Out of memory, the tables are let go as the exception leaves the run,
   // and there is room again to say so.

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "traduction.h"
+
 namespace {
 
 constexpr Gravite erreur = Gravite::ERREUR;
@@ -10,155 +12,183 @@ constexpr Gravite avertissement = Gravite::AVERTISSEMENT;
 // In the order of the enumeration, which the checks below hold it to.
 constexpr DefinitionMessage catalogue[] = {
     {Message::SOURCE_UTF16, "source-utf16", avertissement, true,
-     "the source is UTF-16 {0}; it is read as the UTF-8 text it stands for"},
+     aTraduire("the source is UTF-16 {0}; it is read as the UTF-8 text it stands for")},
     {Message::SOURCE_SEMBLE_UTF16, "source-looks-utf16", avertissement, true,
-     "the source looks like UTF-16 {0} without a byte-order mark; its bytes, NUL bytes "
-     "included, are read as they are: save it as UTF-8"},
+     aTraduire("the source looks like UTF-16 {0} without a byte-order mark; its bytes, NUL bytes "
+               "included, are read as they are: save it as UTF-8")},
     {Message::SOURCE_OCTETS_NULS, "source-nul-bytes", avertissement, true,
-     "the source holds NUL bytes, which are read as they are; if it is UTF-16 or another wide "
-     "encoding, save it as UTF-8"},
+     aTraduire(
+         "the source holds NUL bytes, which are read as they are; if it is UTF-16 or another wide "
+         "encoding, save it as UTF-8")},
     {Message::DIRECTIVES_CASSE, "directives-case", avertissement, true,
-     "{0} is not DIRECTIVES (keywords are upper case), so the source has no DIRECTIVES section "
-     "and its words are read as instruction lines"},
+     aTraduire(
+         "{0} is not DIRECTIVES (keywords are upper case), so the source has no DIRECTIVES section "
+         "and its words are read as instruction lines")},
     {Message::DIRECTIVES_VOISIN, "directives-misspelt", avertissement, true,
-     "{0} is not DIRECTIVES, so the source has no DIRECTIVES section and its words are read as "
-     "instruction lines"},
+     aTraduire(
+         "{0} is not DIRECTIVES, so the source has no DIRECTIVES section and its words are read as "
+         "instruction lines")},
     {Message::NOMBRE_MANQUANT, "number-missing", avertissement, true,
-     "{0}: the number is missing; the machine reads it as {1}"},
+     aTraduire("{0}: the number is missing; the machine reads it as {1}")},
     {Message::NOMBRE_INVALIDE, "number-invalid", avertissement, true,
-     "{0}: {1} is not a number; the machine reads it as {2}"},
+     aTraduire("{0}: {1} is not a number; the machine reads it as {2}")},
     {Message::NOMBRE_SUIVI_DE_TEXTE, "number-trailing-text", avertissement, true,
-     "{0}: {1} has text after its digits; the machine reads it as {2}"},
+     aTraduire("{0}: {1} has text after its digits; the machine reads it as {2}")},
     {Message::NOMBRE_SUIVI_DE_TEXTE_TROP_GRAND, "number-trailing-text-too-wide", avertissement,
      true,
-     "{0}: {1} has text after its digits, and {2} does not fit in {3} bits; the machine reads "
-     "it as {4}"},
+     aTraduire(
+         "{0}: {1} has text after its digits, and {2} does not fit in {3} bits; the machine reads "
+         "it as {4}")},
     {Message::NOMBRE_TROP_GRAND, "number-too-wide", avertissement, true,
-     "{0}: {1} does not fit in {2} bits; the machine reads it as {3}"},
+     aTraduire("{0}: {1} does not fit in {2} bits; the machine reads it as {3}")},
     {Message::DIRECTIVE_A_CHEVAL, "directive-line-split", avertissement, true,
-     "directive line {0} starts on line {1} and ends on line {2}; is a word missing?"},
+     aTraduire("directive line {0} starts on line {1} and ends on line {2}; is a word missing?")},
     {Message::ORG_A_CHEVAL, "org-line-split", avertissement, true,
-     "the ORG line {0} starts on line {1} and ends on line {2}; is a word missing?"},
+     aTraduire("the ORG line {0} starts on line {1} and ends on line {2}; is a word missing?")},
     {Message::OPERANDE_SUR_LIGNE_SUIVANTE, "operand-on-later-line", avertissement, true,
-     "{0} on line {1} takes its operand from line {2} ({3}); is an operand missing?"},
+     aTraduire("{0} on line {1} takes its operand from line {2} ({3}); is an operand missing?")},
     {Message::ORG_CASSE, "org-case", avertissement, true,
-     "{0} is not ORG (keywords are upper case), so this line does not end the DIRECTIVES "
-     "section"},
+     aTraduire("{0} is not ORG (keywords are upper case), so this line does not end the DIRECTIVES "
+               "section")},
     {Message::ORG_VOISIN, "org-misspelt", avertissement, true,
-     "{0} is not ORG, so this line does not end the DIRECTIVES section"},
+     aTraduire("{0} is not ORG, so this line does not end the DIRECTIVES section")},
     {Message::COMMENTAIRE_DIRECTIVE, "comment-in-directives", avertissement, true,
-     "{0} does not start a comment: the language has no comments, so the machine reads {1} as a "
-     "symbol, {2} as its directive word and {3} as its number"},
+     aTraduire("{0} does not start a comment: the language has no comments, so the machine reads "
+               "{1} as a "
+               "symbol, {2} as its directive word and {3} as its number")},
     {Message::SYMBOLE_REDEFINI, "symbol-defined-twice", avertissement, true,
-     "{0} is defined twice, on lines {1} and {2}: LDA and DUMP read the one on line {2}, and STA "
-     "stores into the words of both"},
+     aTraduire("{0} is defined twice, on lines {1} and {2}: LDA and DUMP read the one on line {2}, "
+               "and STA "
+               "stores into the words of both")},
     {Message::SYMBOLE_REDEFINI_PLUSIEURS, "symbol-defined-many-times", avertissement, true,
-     "{0} is defined {1} times, on lines {2}: LDA and DUMP read the last, on line {3}, and STA "
-     "stores into the words of all {1}"},
+     aTraduire(
+         "{0} is defined {1} times, on lines {2}: LDA and DUMP read the last, on line {3}, and STA "
+         "stores into the words of all {1}")},
     {Message::PROG_MANQUANT, "prog-missing", avertissement, true,
-     "PROG is missing before {0}: the machine takes {0} as the header word, so the words after "
-     "it pair up one place off"},
+     aTraduire(
+         "PROG is missing before {0}: the machine takes {0} as the header word, so the words after "
+         "it pair up one place off")},
     {Message::SET_SANS_DIESE, "set-without-hash", avertissement, true,
-     "{0} loads {1}: the first character is dropped; write SET #{2}"},
+     aTraduire("{0} loads {1}: the first character is dropped; write SET #{2}")},
     {Message::SET_SANS_NOMBRE, "set-without-number", avertissement, true,
-     "{0} loads {1}: the first character is dropped; write # and a number, as in SET #42"},
+     aTraduire(
+         "{0} loads {1}: the first character is dropped; write # and a number, as in SET #42")},
     {Message::ADD_AVEC_DIESE, "add-with-hash", avertissement, true,
-     "{0} adds 0: ADD takes a bare number; write ADD {1}"},
+     aTraduire("{0} adds 0: ADD takes a bare number; write ADD {1}")},
     {Message::SYMBOLE_INDEFINI_STA, "undefined-symbol-store", avertissement, true,
-     "{0}: no directive defines {1}, so nothing is stored"},
+     aTraduire("{0}: no directive defines {1}, so nothing is stored")},
     {Message::SYMBOLE_INDEFINI_STA_VOISIN, "undefined-symbol-store-near", avertissement, true,
-     "{0}: no directive defines {1}, so nothing is stored; did you mean {2}, on line {3}?"},
+     aTraduire(
+         "{0}: no directive defines {1}, so nothing is stored; did you mean {2}, on line {3}?")},
     {Message::SYMBOLE_INDEFINI_STA_VOISINS, "undefined-symbol-store-near-several", avertissement,
-     true, "{0}: no directive defines {1}, so nothing is stored; did you mean {2}?"},
+     true, aTraduire("{0}: no directive defines {1}, so nothing is stored; did you mean {2}?")},
     {Message::SYMBOLE_INDEFINI, "undefined-symbol", avertissement, true,
-     "{0}: no directive defines {1}, so D0 is unchanged"},
+     aTraduire("{0}: no directive defines {1}, so D0 is unchanged")},
     {Message::SYMBOLE_INDEFINI_VOISIN, "undefined-symbol-near", avertissement, true,
-     "{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}, on line {3}?"},
+     aTraduire(
+         "{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}, on line {3}?")},
     {Message::SYMBOLE_INDEFINI_VOISINS, "undefined-symbol-near-several", avertissement, true,
-     "{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}?"},
+     aTraduire("{0}: no directive defines {1}, so D0 is unchanged; did you mean {2}?")},
     {Message::ADRESSE_HORS_MEMOIRE, "address-outside-memory", avertissement, true,
-     "{0}: address {1} is outside memory (0 to {2}); nothing stored"},
+     aTraduire("{0}: address {1} is outside memory (0 to {2}); nothing stored")},
     {Message::EN_TETE_STOP, "header-stop", avertissement, true,
-     "the header word is {0}, not PROG, so the program ends at its header"},
+     aTraduire("the header word is {0}, not PROG, so the program ends at its header")},
     {Message::EN_TETE_INSTRUCTION, "header-instruction", avertissement, true,
-     "the header word is {0}, not PROG, so this step runs {1} with a blank operand; is PROG "
-     "missing?"},
+     aTraduire(
+         "the header word is {0}, not PROG, so this step runs {1} with a blank operand; is PROG "
+         "missing?")},
     {Message::EN_TETE_CASSE, "header-case", avertissement, true,
-     "the header word is {0}, not PROG (keywords are upper case); this step does nothing"},
+     aTraduire(
+         "the header word is {0}, not PROG (keywords are upper case); this step does nothing")},
     {Message::EN_TETE_COMMENTAIRE, "header-comment", avertissement, true,
-     "the header word is {0}, not PROG: the language has no comments, so the machine reads {0} "
-     "as the header word; this step does nothing"},
+     aTraduire(
+         "the header word is {0}, not PROG: the language has no comments, so the machine reads {0} "
+         "as the header word; this step does nothing")},
     {Message::EN_TETE_AUTRE, "header-other", avertissement, true,
-     "the header word is {0}, not PROG; this step does nothing"},
+     aTraduire("the header word is {0}, not PROG; this step does nothing")},
     {Message::PROG_HORS_EN_TETE, "prog-not-header", avertissement, true,
-     "PROG is the header word, not an instruction; this step does nothing"},
+     aTraduire("PROG is the header word, not an instruction; this step does nothing")},
     {Message::MNEMONIQUE_INCONNU, "unknown-mnemonic", avertissement, true,
-     "{0} is not an instruction; this step does nothing"},
+     aTraduire("{0} is not an instruction; this step does nothing")},
     {Message::MNEMONIQUE_CASSE, "mnemonic-case", avertissement, true,
-     "{0} is not an instruction (mnemonics are upper case: {1})"},
+     aTraduire("{0} is not an instruction (mnemonics are upper case: {1})")},
     {Message::MNEMONIQUE_VOISIN, "mnemonic-misspelt", avertissement, true,
-     "{0} is not an instruction, so this step does nothing; did you mean {1}?"},
+     aTraduire("{0} is not an instruction, so this step does nothing; did you mean {1}?")},
     {Message::COMMENTAIRE_INSTRUCTION, "comment-as-mnemonic", avertissement, true,
-     "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
-     "mnemonic and {1} as its operand; this step does nothing"},
-    {Message::OPTION_INCONNUE, "unknown-option", erreur, false, "unknown option {0}"},
+     aTraduire(
+         "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
+         "mnemonic and {1} as its operand; this step does nothing")},
+    {Message::OPTION_INCONNUE, "unknown-option", erreur, false, aTraduire("unknown option {0}")},
     {Message::OPTION_SANS_FICHIER, "option-file-missing", erreur, false,
-     "option {0} needs a file name"},
-    {Message::SOURCES_MULTIPLES, "several-sources", erreur, false, "one source only: {0} and {1}"},
-    {Message::SOURCE_NOM_VIDE, "source-name-empty", erreur, false, "the source's name is empty"},
-    {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, "{0}"},
+     aTraduire("option {0} needs a file name")},
+    {Message::SOURCES_MULTIPLES, "several-sources", erreur, false,
+     aTraduire("one source only: {0} and {1}")},
+    {Message::SOURCE_NOM_VIDE, "source-name-empty", erreur, false,
+     aTraduire("the source's name is empty")},
+    {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, aTraduire("{0}")},
     {Message::SOURCE_ABSENTE_NOM_VOISIN, "source-missing-near-name", erreur, true,
-     "{0}; the folder holds {1}: rename it New.asm"},
-    {Message::SOURCE_VIDE, "source-empty", erreur, true, "the source holds no word"},
+     aTraduire("{0}; the folder holds {1}: rename it New.asm")},
+    {Message::SOURCE_VIDE, "source-empty", erreur, true, aTraduire("the source holds no word")},
     {Message::FIN_DANS_DIRECTIVES, "end-in-directives", erreur, true,
-     "ended inside the DIRECTIVES section, before the ORG line that ends it (such as MAIN ORG "
-     "100)"},
+     aTraduire(
+         "ended inside the DIRECTIVES section, before the ORG line that ends it (such as MAIN ORG "
+         "100)")},
     {Message::ORG_MANQUANT, "org-line-missing", erreur, true,
-     "no ORG line ends the DIRECTIVES section before {0}, so the source ended inside it; an ORG "
-     "line such as MAIN ORG 100 ends the section and gives the origin"},
+     aTraduire("no ORG line ends the DIRECTIVES section before {0}, so the source ended inside it; "
+               "an ORG "
+               "line such as MAIN ORG 100 ends the section and gives the origin")},
     {Message::FIN_SUR_LIGNE_ORG, "end-on-org-line", erreur, true,
-     "ended on the ORG line, before the origin"},
+     aTraduire("ended on the ORG line, before the origin")},
     {Message::FIN_AVANT_EN_TETE, "end-before-header", erreur, true,
-     "ended after the ORG line, before the program header"},
-    {Message::FIN_AVANT_STOP, "end-before-stop", erreur, true, "ended before the STOP instruction"},
-    {Message::OPERANDE_MANQUANT, "operand-missing", erreur, true, "{0} has no operand"},
+     aTraduire("ended after the ORG line, before the program header")},
+    {Message::FIN_AVANT_STOP, "end-before-stop", erreur, true,
+     aTraduire("ended before the STOP instruction")},
+    {Message::OPERANDE_MANQUANT, "operand-missing", erreur, true, aTraduire("{0} has no operand")},
     {Message::STOP_PRIS_COMME_OPERANDE, "stop-taken-as-operand", erreur, true,
-     "{0} took STOP, on line {1}, as its operand, so the source ended before its STOP "
-     "instruction"},
+     aTraduire("{0} took STOP, on line {1}, as its operand, so the source ended before its STOP "
+               "instruction")},
     {Message::STOP_PRIS_COMME_OPERANDE_MEME_LIGNE, "stop-taken-as-operand-same-line", erreur, true,
-     "{0} took STOP as its operand, so the source ended before its STOP instruction"},
+     aTraduire("{0} took STOP as its operand, so the source ended before its STOP instruction")},
     {Message::STOP_CASSE, "stop-case", erreur, true,
-     "{0} is not STOP (mnemonics are upper case), so the source ended before its STOP "
-     "instruction"},
+     aTraduire("{0} is not STOP (mnemonics are upper case), so the source ended before its STOP "
+               "instruction")},
     {Message::STOP_VOISIN, "stop-misspelt", erreur, true,
-     "{0} is not STOP, so the source ended before its STOP instruction"},
+     aTraduire("{0} is not STOP, so the source ended before its STOP instruction")},
     {Message::UTF16_SURROGAT_ISOLE, "utf16-lone-surrogate", erreur, true,
-     "invalid UTF-16 {0}: the code unit {1} is a lone surrogate, which stands for no character, "
-     "so the source cannot be read past it"},
+     aTraduire("invalid UTF-16 {0}: the code unit {1} is a lone surrogate, which stands for no "
+               "character, "
+               "so the source cannot be read past it")},
     {Message::UTF16_OCTET_IMPAIR, "utf16-odd-length", erreur, true,
-     "invalid UTF-16 {0}: the source ends with an odd byte, half of a code unit"},
+     aTraduire("invalid UTF-16 {0}: the source ends with an odd byte, half of a code unit")},
     {Message::COMMENTAIRE_PREND_STOP, "comment-took-stop", erreur, true,
-     "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
-     "mnemonic and STOP, on line {1}, as its operand, and the source ended before its STOP "
-     "instruction"},
+     aTraduire(
+         "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
+         "mnemonic and STOP, on line {1}, as its operand, and the source ended before its STOP "
+         "instruction")},
     {Message::COMMENTAIRE_DECALE_STOP, "comment-shifts-stop", erreur, true,
-     "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
-     "mnemonic and {1} as its operand, the words after them are shifted by one, and {2} took "
-     "STOP, on line {3}, as its operand, so the source ended before its STOP instruction"},
+     aTraduire(
+         "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
+         "mnemonic and {1} as its operand, the words after them are shifted by one, and {2} took "
+         "STOP, on line {3}, as its operand, so the source ended before its STOP instruction")},
     {Message::EN_TETE_COMMENTAIRE_DECALE_STOP, "header-comment-shifts-stop", erreur, true,
-     "the header word is {0}, not PROG: the language has no comments, so the words after it are "
-     "shifted by one, and {1} took STOP, on line {2}, as its operand, so the source ended before "
-     "its STOP instruction"},
+     aTraduire("the header word is {0}, not PROG: the language has no comments, so the words after "
+               "it are "
+               "shifted by one, and {1} took STOP, on line {2}, as its operand, so the source "
+               "ended before "
+               "its STOP instruction")},
     {Message::PROG_MANQUANT_STOP_PRIS, "prog-missing-stop-taken", erreur, true,
-     "PROG is missing before {0}: the machine took {0} as the header word, so the words after it "
-     "pair up one place off and {1} took STOP, on line {2}, as its operand; the source ended "
-     "before its STOP instruction"},
+     aTraduire(
+         "PROG is missing before {0}: the machine took {0} as the header word, so the words after "
+         "it "
+         "pair up one place off and {1} took STOP, on line {2}, as its operand; the source ended "
+         "before its STOP instruction")},
     {Message::PROG_MANQUANT_FIN, "prog-missing-end", erreur, true,
-     "PROG is missing before {0}: the machine took {0} as the header word, so the words after it "
-     "pair up one place off and the source ended before its STOP instruction"},
-    {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, "standard output: {0}"},
-    {Message::ETAT_NON_ECRIT, "state-not-written", erreur, false, "--state {0}: {1}"},
-    {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, "out of memory"},
+     aTraduire("PROG is missing before {0}: the machine took {0} as the header word, so the words "
+               "after it "
+               "pair up one place off and the source ended before its STOP instruction")},
+    {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, aTraduire("standard output: {0}")},
+    {Message::ETAT_NON_ECRIT, "state-not-written", erreur, false, aTraduire("--state {0}: {1}")},
+    {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, aTraduire("out of memory")},
 };
 
 constexpr bool dansLOrdre() {
@@ -175,8 +205,59 @@ static_assert(sizeof catalogue / sizeof catalogue[0] ==
                   static_cast<std::size_t>(Message::MEMOIRE_EPUISEE) + 1,
               "every message has its entry");
 
+// The texts of errors that the files of a run may give, as glibc, musl
+// and the Windows C runtime write them.
+constexpr const char* textesSysteme[] = {
+    aTraduire("No such file or directory"),
+    aTraduire("Permission denied"),
+    aTraduire("Is a directory"),
+    aTraduire("Not a directory"),
+    aTraduire("No space left on device"),
+    aTraduire("Input/output error"),
+    aTraduire("I/O error"),
+    aTraduire("Read-only file system"),
+    aTraduire("Broken pipe"),
+    aTraduire("Too many levels of symbolic links"),
+    aTraduire("Symbolic link loop"),
+    aTraduire("File name too long"),
+    aTraduire("Filename too long"),
+    aTraduire("Cannot allocate memory"),
+    aTraduire("Not enough space"),
+    aTraduire("Out of memory"),
+    aTraduire("File too large"),
+    aTraduire("Disk quota exceeded"),
+    aTraduire("Too many open files"),
+    aTraduire("No such device or address"),
+    aTraduire("Device or resource busy"),
+    aTraduire("Resource busy"),
+    aTraduire("Invalid argument"),
+    aTraduire("Operation not permitted"),
+};
+
 }  // namespace
 
 const DefinitionMessage& definitionMessage(Message message) {
   return catalogue[static_cast<std::size_t>(message)];
+}
+
+int argumentTexteSysteme(Message message) {
+  switch (message) {
+    case Message::SOURCE_ILLISIBLE:
+    case Message::SOURCE_ABSENTE_NOM_VOISIN:
+    case Message::SORTIE_EN_ECHEC:
+      return 0;
+    case Message::ETAT_NON_ECRIT:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+std::string_view traduireTexteSysteme(std::string_view texte) {
+  for (const char* systeme : textesSysteme) {
+    if (texte == systeme) {
+      return traduire(texte);
+    }
+  }
+  return texte;
 }

@@ -6,6 +6,8 @@
 #ifndef SIMULATEUR_MESSAGES_H
 #define SIMULATEUR_MESSAGES_H
 
+#include <string_view>
+
 enum class Gravite { ERREUR, AVERTISSEMENT };
 
 enum class Message {
@@ -93,5 +95,15 @@ struct DefinitionMessage {
 
 // The entry of `message` in the catalogue.
 const DefinitionMessage& definitionMessage(Message message);
+
+// The argument of `message` that is the system's text of an error, as
+// std::strerror gives it (English: the program sets no locale of the C
+// library); -1 for a message without one.
+int argumentTexteSysteme(Message message);
+
+// `texte`, the system's text of an error, in the language chosen when it is
+// one of the texts of the C libraries that the catalogues translate;
+// otherwise `texte` itself.
+std::string_view traduireTexteSysteme(std::string_view texte);
 
 #endif

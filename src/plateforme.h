@@ -34,7 +34,20 @@
 #include <string_view>
 #include <vector>
 
+#include "traduction.h"
+
 namespace plateforme {
+
+// The prompt of a wait, as a console's own pause says it, in English; a wait
+// shows it in the language chosen (see traduction.h).
+inline constexpr const char* invitePause = aTraduire("Press any key to continue . . .");
+
+// The language that the user reads, as this system tells it: the code of a
+// catalogue built in (see traduction.h), or empty for English. On POSIX
+// systems, the locale's variables as langueDesVariables reads them; on
+// Windows, the user's interface language; in the page, the language that
+// the page gives the module.
+std::string langue();
 
 // Prepares the process, once, before any output: the standard streams in
 // binary mode, the stop requests caught, and a closed pipe reported as a

@@ -20,7 +20,9 @@
 #include <unistd.h>
 
 #include "invite.h"
+#include "langue.h"
 #include "touches.h"
+#include "traduction.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ int descripteurAttente = -1;
 int descripteurInvite = -1;
 struct termios modeOrigine;
 struct termios modeAttente;
+// The prompt in the language chosen, its bytes and its columns, set before
+// the first wait shows it.
+const char* texteInvite = plateforme::invitePause;
+std::size_t octetsInvite = 0;
+std::size_t colonnesInvite = 0;
 // What erases the prompt of the wait under way, made for the terminal's
 // width when the prompt was shown, so that a signal handler can write it.
 char effacement[32];
@@ -90,9 +97,14 @@ std::size_t largeurTerminal(int descripteur) {
   return taille.ws_col;
 }
 
-// Prepares the erasure of a prompt about to be shown on `descripteur`.
-void preparerEffacement(int descripteur) {
-  std::string texte = effacementInvite(largeurTerminal(descripteur));
+// Prepares the prompt about to be shown on `descripteur`, and its erasure.
+void preparerInvite(int descripteur) {
+  if (octetsInvite == 0) {
+    texteInvite = traduire(plateforme::invitePause);
+    octetsInvite = std::strlen(texteInvite);
+    colonnesInvite = colonnesTexte(texteInvite);
+  }
+  std::string texte = effacementInvite(colonnesInvite, largeurTerminal(descripteur));
   if (texte.size() > sizeof effacement) {
     texte = effacementLigne;
   }
@@ -122,7 +134,7 @@ void surSuspension(int) {
   installer(SIGTSTP, surSuspension, SA_RESTART);
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
-    ecrireInvite(descripteurInvite, invitePause, longueurInvite);
+    ecrireInvite(descripteurInvite, texteInvite, octetsInvite);
   }
   errno = errnoSauve;
 }
@@ -174,18 +186,28 @@ namespace plateforme {
 const Aide& aide() {
   static const Aide texte = {
       "",
-      "When standard input is a terminal, any key runs the next step. Otherwise\n"
-      "each step takes one byte of standard input and shows no prompt, and once\n"
-      "the input has ended the steps follow at once, so that\n"
-      "  simulateur < /dev/null > trace.txt\n"
-      "records a whole run. Warnings and errors go to standard error.\n",
-      "  129  ended by SIGHUP\n"
-      "  130  ended by Ctrl-C (SIGINT)\n"
-      "  131  ended by Ctrl-\\ (SIGQUIT)\n"
-      "  141  standard output was a pipe whose reader went away (SIGPIPE)\n"
-      "  143  ended by SIGTERM\n",
+      aTraduire("When standard input is a terminal, any key runs the next step. Otherwise\n"
+                "each step takes one byte of standard input and shows no prompt, and once\n"
+                "the input has ended the steps follow at once, so that\n"
+                "  simulateur < /dev/null > trace.txt\n"
+                "records a whole run. Warnings and errors go to standard error.\n"),
+      aTraduire("  129  ended by SIGHUP\n"
+                "  130  ended by Ctrl-C (SIGINT)\n"
+                "  131  ended by Ctrl-\\ (SIGQUIT)\n"
+                "  141  standard output was a pipe whose reader went away (SIGPIPE)\n"
+                "  143  ended by SIGTERM\n"),
   };
   return texte;
+}
+
+std::string langue() {
+  const auto variable = [](const char* nom) {
+    const char* const valeur = std::getenv(nom);
+    return std::string_view(valeur != nullptr ? valeur : "");
+  };
+  return langueDesVariables(
+      {variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), variable("LANGUAGE")},
+      catalogueExiste);
 }
 
 void preparer() {
@@ -390,12 +412,12 @@ void Console::Etat::entrerAttente(const struct termios& mode) {
   modeAttente.c_cc[VTIME] = 0;
   descripteurAttente = entree;
   descripteurInvite = invite;
-  preparerEffacement(invite);
+  preparerInvite(invite);
   attenteEnCours = 1;
   // The mode comes first: a key pressed as soon as the prompt shows must
   // not be echoed.
   tcsetattr(entree, TCSANOW, &modeAttente);
-  ecrireInvite(invite, invitePause, longueurInvite);
+  ecrireInvite(invite, texteInvite, octetsInvite);
 }
 
 void Console::Etat::sortirAttente() {

@@ -29,6 +29,8 @@
 #include <unistd.h>
 
 #include "invite.h"
+#include "langue.h"
+#include "traduction.h"
 
 namespace {
 
@@ -39,6 +41,15 @@ constexpr int statutStop = 130;
 // clang-format off
 EM_JS(int, pageArretDemande, (), {
   return Module.page.arretDemande() ? 1 : 0;
+});
+
+// The language of the page's texts is the page's to give, as a language
+// tag in Module.page.langue ("fr", "fr-FR", as navigator.language gives
+// it); without one, the texts are English. Gives the tag's character at
+// `i`, 0 past its end.
+EM_JS(int, pageCaractereLangue, (int i), {
+  const langue = String((Module.page && Module.page.langue) || "");
+  return i < langue.length ? langue.charCodeAt(i) : 0;
 });
 
 EM_JS(int, pageSansTouches, (), {
@@ -114,12 +125,25 @@ std::FILE* ouvrirLecture(const std::string& nom) {
 const Aide& aide() {
   static const Aide texte = {
       "",
-      "In the page, each key pressed in the terminal runs the next step; Run to\n"
-      "the end runs every step at once, and Save transcript keeps the whole\n"
-      "standard output. Warnings and errors show in red.\n",
-      "  130  ended by the Stop button\n",
+      aTraduire("In the page, each key pressed in the terminal runs the next step; Run to\n"
+                "the end runs every step at once, and Save transcript keeps the whole\n"
+                "standard output. Warnings and errors show in red.\n"),
+      aTraduire("  130  ended by the Stop button\n"),
   };
   return texte;
+}
+
+std::string langue() {
+  std::string balise;
+  for (int i = 0; i < 35; ++i) {
+    const int c = pageCaractereLangue(i);
+    if (c <= 0 || c >= 0x80) {
+      break;
+    }
+    balise += static_cast<char>(c);
+  }
+  std::string code = codeLangue(balise);
+  return catalogueExiste(code) ? code : std::string();
 }
 
 // The module's streams are set up by the page before main starts, and there
@@ -235,9 +259,10 @@ bool Console::pause(const VueMachine& vue) {
     return !plateforme::arretDemande();
   }
   montrerVue(vue);
-  const std::string effacement =
-      effacementInvite(static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
-  pageEcrireTerminal(invitePause);
+  const char* const invite = traduire(plateforme::invitePause);
+  const std::string effacement = effacementInvite(
+      colonnesTexte(invite), static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
+  pageEcrireTerminal(invite);
   const bool touche = pageAttendreTouche() != 0;
   pageEcrireTerminal(effacement.c_str());
   return touche && !plateforme::arretDemande();

@@ -29,6 +29,8 @@
 
 #include "console_windows.h"
 #include "invite.h"
+#include "langue.h"
+#include "traduction.h"
 
 namespace {
 
@@ -49,7 +51,21 @@ void remettreCodePage() {
 }
 
 // The line of the wait before the window closes.
-constexpr char inviteFermeture[] = "Press any key to close this window . . .";
+constexpr const char* inviteFermeture = aTraduire("Press any key to close this window . . .");
+
+// The prompt of a wait in the language chosen, and its columns.
+struct TexteInvite {
+  std::string texte;
+  std::size_t colonnes;
+};
+
+const TexteInvite& texteInvite() {
+  static const TexteInvite invite = [] {
+    const char* const texte = traduire(plateforme::invitePause);
+    return TexteInvite{texte, colonnesTexte(texte)};
+  }();
+  return invite;
+}
 
 // The wait under way, shared with the control handler.
 struct Attente {
@@ -72,7 +88,7 @@ void quitterAttente() {
   SetConsoleMode(attente.entree, attente.modeOrigine);
   if (attente.inviteAffichee) {
     DWORD ecrits = 0;
-    FillConsoleOutputCharacterA(attente.invite, ' ', static_cast<DWORD>(longueurInvite),
+    FillConsoleOutputCharacterA(attente.invite, ' ', static_cast<DWORD>(texteInvite().colonnes),
                                 attente.position, &ecrits);
     SetConsoleCursorPosition(attente.invite, attente.position);
   }
@@ -176,7 +192,8 @@ void terminerConsole() {
       }
       SetConsoleMode(entree, modeTouches(mode));
       FlushConsoleInputBuffer(entree);
-      WriteConsoleA(ecran, inviteFermeture, static_cast<DWORD>(sizeof inviteFermeture - 1), &ecrits,
+      const std::string_view fermeture = traduire(std::string_view(inviteFermeture));
+      WriteConsoleA(ecran, fermeture.data(), static_cast<DWORD>(fermeture.size()), &ecrits,
                     nullptr);
       lireTouche(entree);
       SetConsoleMode(entree, mode);
@@ -194,16 +211,32 @@ namespace plateforme {
 const Aide& aide() {
   static const Aide texte = {
       "/?",
-      "When standard input is a console, any key runs the next step. Otherwise\n"
-      "each step takes one byte of standard input and shows no prompt, and once\n"
-      "the input has ended the steps follow at once, so that\n"
-      "  simulateur < NUL > trace.txt\n"
-      "records a whole run. Warnings and errors go to standard error.\n",
-      "  129  the console window was closed, or the session ended\n"
-      "  130  ended by Ctrl-C or Ctrl-Break\n"
-      "  141  standard output was a pipe whose reader went away\n",
+      aTraduire("When standard input is a console, any key runs the next step. Otherwise\n"
+                "each step takes one byte of standard input and shows no prompt, and once\n"
+                "the input has ended the steps follow at once, so that\n"
+                "  simulateur < NUL > trace.txt\n"
+                "records a whole run. Warnings and errors go to standard error.\n"),
+      aTraduire("  129  the console window was closed, or the session ended\n"
+                "  130  ended by Ctrl-C or Ctrl-Break\n"
+                "  141  standard output was a pipe whose reader went away\n"),
   };
   return texte;
+}
+
+std::string langue() {
+  // The user's interface language by its locale name ("fr-FR"); Wine takes
+  // it from the Linux locale.
+  wchar_t nom[LOCALE_NAME_MAX_LENGTH];
+  if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), nom,
+                       LOCALE_NAME_MAX_LENGTH, 0) == 0) {
+    return {};
+  }
+  std::string ascii;
+  for (const wchar_t* c = nom; *c != L'\0' && *c < 0x80; ++c) {
+    ascii += static_cast<char>(*c);
+  }
+  std::string code = codeLangue(ascii);
+  return catalogueExiste(code) ? code : std::string();
 }
 
 void preparer() {
@@ -372,14 +405,16 @@ bool Console::Etat::pauseConsole() {
     SetConsoleMode(entree, modeTouches(mode));
     DWORD ecrits = 0;
     CONSOLE_SCREEN_BUFFER_INFO info;
+    const TexteInvite& pause = texteInvite();
     if (invite != INVALID_HANDLE_VALUE &&
-        WriteConsoleA(invite, invitePause, static_cast<DWORD>(longueurInvite), &ecrits, nullptr) &&
+        WriteConsoleA(invite, pause.texte.data(), static_cast<DWORD>(pause.texte.size()), &ecrits,
+                      nullptr) &&
         GetConsoleScreenBufferInfo(invite, &info)) {
       // A prompt written on the last row scrolls the screen up as it wraps:
       // where it began is told from where the cursor is after it.
       const Case debut = debutTexte({static_cast<std::size_t>(info.dwCursorPosition.X),
                                      static_cast<std::size_t>(info.dwCursorPosition.Y)},
-                                    longueurInvite, static_cast<std::size_t>(info.dwSize.X));
+                                    pause.colonnes, static_cast<std::size_t>(info.dwSize.X));
       attente.position = {static_cast<SHORT>(debut.colonne), static_cast<SHORT>(debut.rangee)};
       attente.inviteAffichee = true;
     }

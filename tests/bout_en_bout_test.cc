@@ -11,10 +11,14 @@
 // arguments hold --state etat.json has the expected state file in
 // etat.attendu: the run must leave exactly that file beside New.asm, and no
 // other (no temporary file). In the expected outputs, @VERSION@ stands for
-// the program's version.
+// the program's version. A case may set variables of the run's environment
+// in environnement, one VAR=VALUE a line (otherwise the run has the locale
+// C.UTF-8, and speaks English); its standard output and status
+// must then be those of the same run without them, whatever the language.
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,8 +95,31 @@ TEST_P(BoutEnBout, SortieEtStatut) {
   const auto statutAttendu = lireFichier((cas / "statut.attendu").string());
   ASSERT_TRUE(sortieAttendue && statutAttendu) << "incomplete case folder " << cas;
 
-  const Execution execution =
-      executer(dossier, lireFichier((cas / "entree").string()), 60, lireLignes(cas / "arguments"));
+  Environnement environnement;
+  for (const std::string& ligne : lireLignes(cas / "environnement")) {
+    const std::size_t egal = ligne.find('=');
+    ASSERT_NE(egal, std::string::npos) << "a line of environnement without =: " << ligne;
+    environnement.emplace_back(ligne.substr(0, egal), ligne.substr(egal + 1));
+  }
+  if (!environnement.empty() && std::string_view(PLATEFORME) == "windows") {
+    // A Windows program cannot set the Linux environment that Wine gives
+    // the programs it starts: tests/wine/langue.sh runs these cases.
+    GTEST_SKIP() << "a case with environnement, which tests/wine/langue.sh runs under Wine";
+  }
+  const std::vector<std::string> arguments = lireLignes(cas / "arguments");
+  const std::optional<std::string> entree = lireFichier((cas / "entree").string());
+  const Execution execution = executer(dossier, entree, 60, arguments, environnement);
+  if (!environnement.empty()) {
+    // The help, and it alone, is in the user's language on standard output.
+    const bool aide = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+      return a == "-h" || a == "--help" || a == "/?";
+    });
+    const Execution anglaise = executer(dossier, entree, 60, arguments);
+    EXPECT_EQ(execution.statut, anglaise.statut) << "the status depends on the language";
+    if (!aide) {
+      EXPECT_EQ(execution.sortie, anglaise.sortie) << "standard output depends on the language";
+    }
+  }
 
   ASSERT_FALSE(execution.delaiDepasse) << "the program did not finish";
   EXPECT_EQ(execution.sortie, avecVersion(*sortieAttendue));

@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "plateforme.h"
+#include "traduction.h"
+
 namespace {
+
+const std::string invite = plateforme::invitePause;
+const std::size_t longueurInvite = invite.size();
+// The French prompt, longer: its erasure takes back the rows it wraps over.
+const std::string inviteFrancaise(traduction("fr", plateforme::invitePause));
 
 // A terminal's screen as wide as asked, that knows what the prompt and its
 // erasure use: text that wraps at the right margin, the cursor kept on the
@@ -97,16 +105,26 @@ class Ecran {
   bool enAttenteDeRetour = false;
 };
 
-class EffacementInvite : public testing::TestWithParam<std::size_t> {};
+struct CasEffacement {
+  const std::string* invite;
+  std::size_t largeur;
+};
+
+std::ostream& operator<<(std::ostream& flux, const CasEffacement& cas) {
+  return flux << '"' << *cas.invite << "\" on " << cas.largeur << " columns";
+}
+
+class EffacementInvite : public testing::TestWithParam<CasEffacement> {};
 
 // The prompt after a line of output, then its erasure: the output stays,
 // nothing of the prompt does, and the cursor is back where the prompt began.
 TEST_P(EffacementInvite, NeLaisseRienDeLInvite) {
-  const std::size_t largeur = GetParam();
+  const std::size_t largeur = GetParam().largeur;
+  const std::string& texte = *GetParam().invite;
   Ecran ecran(largeur);
   ecran.ecrire("x\n");
-  ecran.ecrire(invitePause);
-  ecran.ecrire(effacementInvite(largeur));
+  ecran.ecrire(texte);
+  ecran.ecrire(effacementInvite(colonnesTexte(texte), largeur));
   ecran.ecrire("y");
   const std::vector<std::string> rangees = ecran.texte();
   ASSERT_GE(rangees.size(), 2u);
@@ -117,14 +135,24 @@ TEST_P(EffacementInvite, NeLaisseRienDeLInvite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Largeurs, EffacementInvite,
-                         testing::Values(1, 2, 15, 16, 20, longueurInvite - 1, longueurInvite,
-                                         longueurInvite + 1, 80));
+std::vector<CasEffacement> casEffacement(const std::string& texte) {
+  std::vector<CasEffacement> cas;
+  for (const std::size_t largeur :
+       {std::size_t{1}, std::size_t{2}, std::size_t{15}, std::size_t{16}, std::size_t{20},
+        texte.size() - 1, texte.size(), texte.size() + 1, std::size_t{80}}) {
+    cas.push_back({&texte, largeur});
+  }
+  return cas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Anglais, EffacementInvite, testing::ValuesIn(casEffacement(invite)));
+INSTANTIATE_TEST_SUITE_P(Francais, EffacementInvite,
+                         testing::ValuesIn(casEffacement(inviteFrancaise)));
 
 TEST(EffacementInvite, LargeurInconnueOuSuffisanteEffaceUneLigne) {
   for (const std::size_t largeur :
        {std::size_t{0}, longueurInvite, longueurInvite + 1, std::size_t{80}}) {
-    EXPECT_EQ(effacementInvite(largeur), effacementLigne) << "width " << largeur;
+    EXPECT_EQ(effacementInvite(longueurInvite, largeur), effacementLigne) << "width " << largeur;
   }
 }
 

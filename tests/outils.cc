@@ -41,7 +41,8 @@ fs::path dossierNeuf() {
 }  // namespace
 
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree,
-                   int delaiSecondes, const std::vector<std::string>& arguments) {
+                   int delaiSecondes, const std::vector<std::string>& arguments,
+                   const Environnement& environnement) {
   const fs::path racine = dossierNeuf();
   if (racine.empty()) {
     return Execution();
@@ -65,7 +66,7 @@ Execution executer(const Dossier& dossier, const std::optional<std::string>& ent
   const fs::path cheminSortie = racine / "sortie";
   const fs::path cheminErreur = racine / "erreur";
   Execution resultat = lancer(fs::absolute(SIMULATEUR), arguments, travail, cheminEntree,
-                              cheminSortie, cheminErreur, delaiSecondes);
+                              cheminSortie, cheminErreur, delaiSecondes, environnement);
   resultat.sortie = lireFichier(cheminSortie.string()).value_or("");
   resultat.erreur = lireFichier(cheminErreur.string()).value_or("");
   resultat.etat = lireFichier((travail / "etat.json").string());

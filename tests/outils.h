@@ -30,11 +30,18 @@ struct Dossier {
   std::vector<std::pair<std::string, std::string>> autres;
 };
 
+// Variables set in the environment of a run, each a name and its value,
+// beside the test's own environment (where the locale is C.UTF-8, see
+// localeNeutre).
+using Environnement = std::vector<std::pair<std::string, std::string>>;
+
 // Runs the built program in a new temporary folder laid out as `dossier`,
-// with `entree` as standard input (nullopt: /dev/null) and `arguments`
-// (UTF-8) after the program's name. Gives up after `delaiSecondes` and kills the program.
+// with `entree` as standard input (nullopt: /dev/null), `arguments` (UTF-8)
+// after the program's name and `environnement` set. Gives up after
+// `delaiSecondes` and kills the program.
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree = std::nullopt,
-                   int delaiSecondes = 60, const std::vector<std::string>& arguments = {});
+                   int delaiSecondes = 60, const std::vector<std::string>& arguments = {},
+                   const Environnement& environnement = {});
 
 // The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> lireFichier(const std::string& chemin);

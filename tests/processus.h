@@ -11,14 +11,21 @@
 #include "outils.h"
 
 // Runs `programme` with `arguments` in the folder `travail`, standard input
-// read from `entree` and the output streams written to `sortie` and
-// `erreur`. Gives up after `delaiSecondes` and kills the program. Fills in
-// the status and the time-out only. A program of a cross build runs through
-// the build's emulator.
+// read from `entree`, the output streams written to `sortie` and `erreur`,
+// and the variables of `environnement` set in its environment. Gives up after `delaiSecondes` and
+// kills the program. Fills in the status and the time-out only. A program of a cross build runs
+// through the build's emulator.
 Execution lancer(const std::filesystem::path& programme, const std::vector<std::string>& arguments,
                  const std::filesystem::path& travail, const std::filesystem::path& entree,
                  const std::filesystem::path& sortie, const std::filesystem::path& erreur,
-                 int delaiSecondes);
+                 int delaiSecondes, const Environnement& environnement = {});
+
+// Sets the variables that choose the program's language in the test's own
+// environment, which the programs it starts inherit, to the locale C.UTF-8
+// (LANG; LC_ALL, LC_MESSAGES and LANGUAGE unset): they speak English,
+// whatever the language of the machine, unless a test sets them for one
+// run.
+void localeNeutre();
 
 // For the tests that fork a child to run the program: replaces the calling
 // child by the built program, with `arguments` (none by default), through

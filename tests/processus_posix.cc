@@ -1,7 +1,9 @@
 #include "processus.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
@@ -20,8 +22,27 @@ constexpr const char* emulateur = SIMULATEUR_EMULATEUR;
 
 Execution lancer(const fs::path& programme, const std::vector<std::string>& arguments,
                  const fs::path& travail, const fs::path& entree, const fs::path& sortie,
-                 const fs::path& erreur, int delaiSecondes) {
+                 const fs::path& erreur, int delaiSecondes, const Environnement& environnement) {
   Execution resultat;
+  // The environment is made before the fork: the child only execs.
+  std::vector<std::string> variables;
+  for (char** v = environ; *v != nullptr; ++v) {
+    const std::string variable = *v;
+    const std::string nom = variable.substr(0, variable.find('='));
+    const bool remplacee = std::any_of(environnement.begin(), environnement.end(),
+                                       [&nom](const auto& paire) { return paire.first == nom; });
+    if (!remplacee) {
+      variables.push_back(variable);
+    }
+  }
+  for (const auto& [nom, valeur] : environnement) {
+    variables.push_back(nom + '=' + valeur);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) {
+    envp.push_back(variable.data());
+  }
+  envp.push_back(nullptr);
   std::vector<std::string> mots;
   if (*emulateur != '\0') {
     mots.push_back(emulateur);
@@ -43,7 +64,7 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
         chdir(travail.c_str()) != 0) {
       _exit(127);
     }
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   int etat = 0;
@@ -86,6 +107,13 @@ void devenirSimulateur(const std::vector<std::string>& arguments) {
   mots.push_back(nullptr);
   execv(mots[0], const_cast<char* const*>(mots.data()));
   _exit(127);
+}
+
+void localeNeutre() {
+  for (const char* nom : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+    unsetenv(nom);
+  }
+  setenv("LANG", "C.UTF-8", 1);
 }
 
 fs::path fichierNeant() {

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -80,8 +82,19 @@ bool demarrer(const fs::path& executable, std::wstring ligne, const fs::path& tr
 
 Execution lancer(const fs::path& programme, const std::vector<std::string>& arguments,
                  const fs::path& travail, const fs::path& entree, const fs::path& sortie,
-                 const fs::path& erreur, int delaiSecondes) {
+                 const fs::path& erreur, int delaiSecondes, const Environnement& environnement) {
   Execution resultat;
+  // The variables are the test's own for the time of the start, which the
+  // child inherits; Wine hands them on to the Linux process it makes.
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> avant;
+  for (const auto& [nom, valeur] : environnement) {
+    const std::wstring nomLarge = fs::u8path(nom).wstring();
+    wchar_t ancien[32768];
+    const DWORD n = GetEnvironmentVariableW(nomLarge.c_str(), ancien, 32768);
+    avant.emplace_back(nomLarge,
+                       n > 0 && n < 32768 ? std::optional<std::wstring>(ancien) : std::nullopt);
+    SetEnvironmentVariableW(nomLarge.c_str(), fs::u8path(valeur).wstring().c_str());
+  }
   const fs::path executable = fs::path(programme).make_preferred();
   std::wstring ligne = citer(executable.wstring());
   for (const std::string& argument : arguments) {
@@ -99,6 +112,9 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
                  executable.string().c_str());
     lance = demarrer(executable, ligne, travail, entree, sortie, erreur, processus);
   }
+  for (const auto& [nom, valeur] : avant) {
+    SetEnvironmentVariableW(nom.c_str(), valeur ? valeur->c_str() : nullptr);
+  }
   if (!lance) {
     resultat.statut = 127;
     return resultat;
@@ -115,6 +131,13 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   CloseHandle(processus.hThread);
   CloseHandle(processus.hProcess);
   return resultat;
+}
+
+void localeNeutre() {
+  for (const wchar_t* nom : {L"LC_ALL", L"LC_MESSAGES", L"LANGUAGE"}) {
+    SetEnvironmentVariableW(nom, nullptr);
+  }
+  SetEnvironmentVariableW(L"LANG", L"C.UTF-8");
 }
 
 fs::path fichierNeant() {

@@ -6,7 +6,9 @@
 #   tests/terminal/etroit.sh SIMULATEUR CASE_DIR WIDTH [EMULATOR]
 #
 # EMULATOR, when given, runs the program (qemu for a cross build).
-# CASE_DIR is an end-to-end case that writes nothing to standard error. The
+# CASE_DIR is an end-to-end case that writes nothing to standard error; the
+# variables of its environnement file, if any, are the run's (the locale is
+# C.UTF-8 otherwise, so that the prompt is the English one). The
 # terminal is set without echo and line editing before the program starts,
 # and the program puts back the settings it found after each wait: the keys
 # are all typed at once and none is ever echoed. The screen is higher than
@@ -40,8 +42,17 @@ lancement=\"$programme\"
 if [ -n "$emulateur" ]; then
   lancement="\"$emulateur\" $lancement"
 fi
+variables=
+if [ -f "$cas/environnement" ]; then
+  while IFS= read -r ligne; do
+    variables+="export $(printf '%q' "$ligne")"$'\n'
+  done < "$cas/environnement"
+fi
 cat > "$travail/fenetre.sh" <<FIN
 cd "$travail"
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
+$variables
 stty -echo -icanon
 $lancement
 echo \$? > statut.tmp
@@ -53,10 +64,13 @@ echo 'set -g history-limit 100000' > "$travail/tmux.conf"
 tmux -L "$socle" -f "$travail/tmux.conf" new-session -d -s fenetre -x "$largeur" -y 50 "bash $travail/fenetre.sh"
 
 for _ in $(seq 600); do
-  case "$(ecran)" in *Pressanykeytocontinue...) break ;; esac
+  case "$(ecran)" in *Pressanykeytocontinue... | *Appuyezsurunetouchepourcontinuer...) break ;; esac
   sleep 0.1
 done
-case "$(ecran)" in *Pressanykeytocontinue...) ;; *) echec "no prompt came" ;; esac
+case "$(ecran)" in
+  *Pressanykeytocontinue... | *Appuyezsurunetouchepourcontinuer...) ;;
+  *) echec "no prompt came" ;;
+esac
 
 # More keys than the run has steps: those left over stay unread.
 tmux -L "$socle" send-keys -t fenetre a b c d e f g h

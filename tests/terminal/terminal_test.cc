@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ std::string versTerminal(const std::string& texte) {
 // What the terminal shows for the example after 0, 1, ... 5 keys: the
 // transcript of an unattended run cut into the listing and its steps (the
 // header's step prints nothing), a prompt before each wait, and the prompt
-// erased after each key.
-std::vector<std::string> ecransDeLExemple() {
+// erased after each key; the prompt is `texteInvite`.
+std::vector<std::string> ecransDeLExemple(const std::string& texteInvite = invite) {
   const std::string texte = executer(Dossier{exemple, false, {}}).sortie;
   const std::string debutEtape = "\n\nphase FETCH";
   std::vector<std::size_t> debuts;
@@ -54,11 +55,11 @@ std::vector<std::string> ecransDeLExemple() {
   for (std::size_t i = 0; i + 1 < debuts.size(); ++i) {
     etapes.push_back(texte.substr(debuts[i], debuts[i + 1] - debuts[i]));
   }
-  std::vector<std::string> ecrans = {versTerminal(texte.substr(0, debuts[0])) + invite};
+  std::vector<std::string> ecrans = {versTerminal(texte.substr(0, debuts[0])) + texteInvite};
   for (std::size_t i = 0; i < etapes.size(); ++i) {
     std::string suivant = ecrans.back() + effacement + versTerminal(etapes[i]);
     if (i + 1 < etapes.size()) {
-      suivant += invite;
+      suivant += texteInvite;
     }
     ecrans.push_back(suivant);
   }
@@ -113,6 +114,29 @@ TEST(Terminal, AttendAvantLaPremiereEtape) {
   ASSERT_EQ(kill(terminal.pid(), SIGKILL), 0);
   EXPECT_EQ(decrire(terminal.attendreEvenement()), "killed by signal " + std::to_string(SIGKILL));
   EXPECT_EQ(terminal.affiche(), ecrans[0]);
+}
+
+// Under a French locale the prompt is French, and so is its erasure: the
+// screen after each key is that of the English run with the French prompt.
+TEST(Terminal, InviteEnFrancais) {
+  const std::string inviteFrancaise = "Appuyez sur une touche pour continuer...";
+  const auto ecrans = ecransDeLExemple(inviteFrancaise);
+  ASSERT_EQ(ecrans.size(), entreesExemple + 1u);
+  ASSERT_EQ(setenv("LANG", "fr_FR.UTF-8", 1), 0);
+  SousTerminal terminal(exemple);
+  unsetenv("LANG");
+  ASSERT_TRUE(terminal.demarre());
+  for (int touche = 0; touche < entreesExemple; ++touche) {
+    ASSERT_TRUE(terminal.attendreTexte(inviteFrancaise, touche + 1u))
+        << "key " << touche << ", screen:\n"
+        << terminal.affiche();
+    ASSERT_EQ(enAttente(terminal), "") << "key " << touche;
+    ASSERT_EQ(terminal.affiche(), ecrans[touche]) << "key " << touche;
+    terminal.taper(" ");
+  }
+  const auto fin = terminal.attendreEvenement();
+  EXPECT_EQ(decrire(fin), "exit 0");
+  EXPECT_EQ(terminal.affiche(), ecrans[entreesExemple]);
 }
 
 struct CasTouche {

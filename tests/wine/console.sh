@@ -21,6 +21,8 @@ nom=$3
 pageDeCode=$4
 invite='Press any key to continue . . .'
 fermeture='Press any key to close this window . . .'
+# Variables set for Wine as it starts (the cases under a French locale).
+variables=
 # The window's size; the first prompt is waited for on its first row.
 largeur=100
 hauteur=60
@@ -87,14 +89,14 @@ attendreFin() {
 demarrer() {
   local source=${2-$cas/New.asm}
   [ -z "$source" ] || cp "$source" "$travail/New.asm"
-  local commande="wine \"\$programme\"" ecrits="ecran.lu"
+  local commande="${variables}wine \"\$programme\"" ecrits="ecran.lu"
   case "$1" in
     fichier)
       commande="$commande > sortie.txt"
       ecrits="ecran.lu sortie.txt"
       ;;
     etat) commande="$commande --state etat.json" ;;
-    cmd) commande="wine cmd /c \"\$cheminWindows\"" ;;
+    cmd) commande="${variables}wine cmd /c \"\$cheminWindows\"" ;;
     page) commande="wine \"$pageDeCode\" \"\$cheminWindows\"" ;;
     # Wine's console shows on the terminal of Wine's standard error.
     tube) commande="wine \"$pageDeCode\" \"\$cheminWindows\" 2>&3 3>&- | head -c 100 > /dev/null" ;;
@@ -277,6 +279,47 @@ case "$nom" in
     attendreLignes 'FINISHED' 1
     [ "$(compter 'Press any')" -eq 0 ] || echec "the first row of a prompt stayed on the screen"
     [ "$(compter 'tinue . . .')" -eq 0 ] || echec "the second row of a prompt stayed on the screen"
+    ;;
+
+  francais)
+    # Under a French locale, Wine's interface language: the prompt and the
+    # closing line in French, each shown once and erased or left as in
+    # English.
+    variables='LANG=fr_FR.UTF-8 '
+    invite='Appuyez sur une touche pour continuer...'
+    fermeture='Appuyez sur une touche pour fermer cette fenêtre...'
+    demarrer seul
+    touche z
+    calme
+    attendreLignes "$invite" 1
+    touche z
+    attendreLignes 'phase FETCH' 1
+    attendreLignes "$invite" 1
+    touche a b c d e
+    attendreLignes 'FINISHED' 1
+    attendreLignes "$fermeture" 1
+    [ "$(compter "$invite")" -eq 0 ] || echec "a prompt stayed on the screen"
+    enCours
+    touche z
+    statut=$(attendreFin)
+    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
+    verifierTerminalIntact
+    ;;
+
+  francais_console_etroite)
+    # The French prompt, 40 columns, takes two rows of 30 where the English
+    # one takes one: its erasure blanks them both.
+    variables='LANG=fr_FR.UTF-8 '
+    invite='Appuyez sur une touche pour continuer...'
+    largeur=30
+    hauteur=12
+    demarrer cmd
+    touche a b c d e
+    statut=$(attendreFin)
+    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
+    attendreLignes 'FINISHED' 1
+    [ "$(compter 'Appuyez sur')" -eq 0 ] || echec "the first row of a prompt stayed on the screen"
+    [ "$(compter 'continuer...')" -eq 0 ] || echec "the second row of a prompt stayed on the screen"
     ;;
 
   page_de_code)
