@@ -153,7 +153,8 @@ def ecrire_chaine_po(mot, texte):
 def modele(textes, textesPage):
     morceaux = [
         "# The texts of simulateur to translate: the template of po/LANGUE.po.\n"
-        "# Written by cmake/catalogues.py from the texts marked in src/.\n"
+        "# Written by cmake/catalogues.py from the texts marked in src/ and, with\n"
+        "# msgctxt \"page\", in the page's files.\n"
         'msgid ""\n'
         'msgstr ""\n'
         '"Project-Id-Version: simulateur\\n"\n'
