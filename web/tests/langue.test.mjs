@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir } from './navigateur.mjs';
+import { lancerNavigateur, ouvrir, remplacerTexte } from './navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
@@ -281,6 +281,100 @@ describe('the choice on the page', () => {
       const seconde = await jusquAuBout(page, source(cas));
       assert.equal(seconde.langue, 'fr');
       assert.deepEqual(seconde.erreur, enFrancais.erreur);
+    });
+  });
+});
+
+describe('the texts that the page writes as it goes', () => {
+  test("the editor's question and message, the diagnostics list, the slow run's button, the panel and Stop", async () => {
+    await avecPage(['fr-FR', 'fr'], async (page) => {
+      await remplacerTexte(page, 'DIRECTIVES\nX VAR 4\nM ORG 0\nPROG\nSET #7\nSTA X\nSTOP 0\n');
+      const questions = [];
+      const surDialogue = async (dialogue) => {
+        questions.push(dialogue.message());
+        await dialogue.dismiss();
+      };
+      page.on('dialog', surDialogue);
+      await page.select('#exemples', 'exemple_commente');
+      page.off('dialog', surDialogue);
+      assert.deepEqual(questions, [
+        `L'éditeur contient des modifications non enregistrées${insecable}: ` +
+          `les remplacer quand même${insecable}?`,
+      ]);
+
+      await page.click('#enregistrerSource');
+      const texte = (selecteur) =>
+        page.evaluate((s) => document.querySelector(s).textContent, selecteur);
+      assert.equal(await texte('#messageEditeur'), 'Enregistré sous New.asm.');
+
+      // The slow run, whose clock never strikes, paused by Step; then Step
+      // until STA X has stored 7 into word 4.
+      await page.evaluate(() => {
+        simulateur.horloge = { attendre: () => 0, annuler: () => {} };
+      });
+      await page.click('#lent');
+      assert.equal(await texte('#lent'), 'Pause');
+      await page.waitForFunction(() => simulateur.courante().enAttente, delai);
+      await page.click('#pas');
+      assert.equal(await texte('#lent'), 'Reprendre');
+      for (;;) {
+        await page.waitForFunction(
+          () => simulateur.courante().enAttente || simulateur.courante().statut !== null,
+          delai,
+        );
+        const stocke = await page.evaluate(() => document.querySelector('#memoire td.stocke'));
+        assert.equal(await page.evaluate(() => simulateur.courante().statut), null);
+        if (stocke !== null) {
+          break;
+        }
+        await page.click('#pas');
+      }
+      assert.equal(await texte('#resumeMemoire'), "1 mot n'est pas nul. Le mot 4 vient d'être stocké.");
+      assert.equal(await texte('#memoire td.stocke .cache'), " (vient d'être stocké)");
+
+      await page.click('#arreter');
+      await attendreFin(page);
+      assert.equal(await texte('#statut'), `Arrêtée${insecable}: code de sortie 130.`);
+
+      // A diagnostic's tag and line are the page's; its message is the
+      // program's.
+      await page.evaluate(() => {
+        simulateur.avertir('diagnostic', {
+          gravite: 'warning',
+          texte: 'un message',
+          ligne: 5,
+          colonne: 1,
+        });
+      });
+      assert.equal(
+        await texte('#diagnostics button'),
+        `ligne 5${insecable}: avertissement${insecable}: un message`,
+      );
+
+      // All of them in English at once.
+      await page.select('#langue', 'en');
+      assert.equal(await texte('#messageEditeur'), 'Saved as New.asm.');
+      assert.equal(await texte('#diagnostics button'), 'line 5: warning: un message');
+      assert.equal(await texte('#resumeMemoire'), '1 word is not zero. Word 4 was just stored.');
+      assert.equal(await texte('#statut'), 'Stopped: exit status 130.');
+      assert.deepEqual(await page.evaluate(() => langue.manquants()), []);
+    });
+  });
+
+  // As the program's catalogue: a no-break space, never a plain one or
+  // none, before : ; ? and !, and inside « ».
+  test('the French texts follow French typography', async () => {
+    await avecPage(['fr-FR', 'fr'], async (page) => {
+      const textes = await page.evaluate(() => Object.values(TEXTES_PAGE.fr));
+      assert.ok(textes.length > 0);
+      for (const texte of textes) {
+        for (const [i, c] of Array.from(texte).entries()) {
+          if (':;?!'.includes(c)) {
+            assert.equal(Array.from(texte)[i - 1], insecable, texte);
+          }
+        }
+        assert.doesNotMatch(texte, /«(?!\u00a0)|(?<!\u00a0)»/, texte);
+      }
     });
   });
 });
