@@ -168,7 +168,7 @@ after(async () => {
 });
 
 describe("the browser's languages", () => {
-  test('a French browser shows the page in French, with the no-break spaces of French', async () => {
+  test('a French browser shows the page in French, with its no-break spaces', async () => {
     await avecPage(['fr-FR', 'fr'], async (page) => {
       assert.deepEqual(await textes(page), francais);
     });
@@ -286,7 +286,7 @@ describe('the choice on the page', () => {
 });
 
 describe('the texts that the page writes as it goes', () => {
-  test("the editor's question and message, the diagnostics list, the slow run's button, the panel and Stop", async () => {
+  test("the editor's question and message, the slow run, the panel, Stop, a diagnostic", async () => {
     await avecPage(['fr-FR', 'fr'], async (page) => {
       await remplacerTexte(page, 'DIRECTIVES\nX VAR 4\nM ORG 0\nPROG\nSET #7\nSTA X\nSTOP 0\n');
       const questions = [];
@@ -329,7 +329,10 @@ describe('the texts that the page writes as it goes', () => {
         }
         await page.click('#pas');
       }
-      assert.equal(await texte('#resumeMemoire'), "1 mot n'est pas nul. Le mot 4 vient d'être stocké.");
+      assert.equal(
+        await texte('#resumeMemoire'),
+        "1 mot n'est pas nul. Le mot 4 vient d'être stocké.",
+      );
       assert.equal(await texte('#memoire td.stocke .cache'), " (vient d'être stocké)");
 
       await page.click('#arreter');
@@ -390,7 +393,7 @@ describe('a run in French', () => {
     'exemple_commente',
   ];
   for (const nom of cas) {
-    test(`${nom}: French diagnostics, the same standard output and status as in English`, async () => {
+    test(`${nom}: French diagnostics, standard output and status as in English`, async () => {
       const dossier = path.join(dossierCas, nom);
       const enAnglais = consoleSous('C.UTF-8', dossier);
       const enFrancais = consoleSous('fr_FR.UTF-8', dossier);
