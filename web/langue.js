@@ -15,6 +15,8 @@ const langue = (() => {
   // The elements whose texts the page shows, with the function that shows
   // them in the language of the moment.
   const rendus = new Map();
+  // The size past which the elements that have left the page are let go.
+  let limite = 256;
   // The English texts that a language lacks, for the tests: the build
   // checks that each text found in the page's files has its entry.
   const manquants = new Set();
@@ -66,20 +68,32 @@ const langue = (() => {
   }
 
   // Shows `element`'s text by `rendu` now and again at each change of
-  // language, in place of what showed it before.
+  // language, in place of what showed it before; `element` may join the
+  // page after.
   function afficher(element, rendu) {
     rendus.set(element, rendu);
     rendu();
+    if (rendus.size > limite) {
+      oublierPartis(element);
+      limite = 2 * Math.max(rendus.size, 128);
+    }
+  }
+
+  // Lets go of the elements that have left the page (the diagnostics of
+  // the runs before, the marks of the words stored before), but `garde`.
+  function oublierPartis(garde = null) {
+    for (const element of rendus.keys()) {
+      if (!element.isConnected && element !== garde) {
+        rendus.delete(element);
+      }
+    }
   }
 
   function appliquer() {
     document.documentElement.lang = choisie;
-    for (const [element, rendu] of rendus) {
-      if (element.isConnected) {
-        rendu();
-      } else {
-        rendus.delete(element);
-      }
+    oublierPartis();
+    for (const rendu of rendus.values()) {
+      rendu();
     }
   }
 

@@ -238,7 +238,7 @@
     if (courante !== null) {
       courante.arreter();
     }
-    const options = { langue: langue.choisie(), ...optionsDonnees };
+    const options = { ...optionsDonnees, langue: optionsDonnees.langue ?? langue.choisie() };
     const execution = new Execution(options);
     courante = execution;
     // The reset goes through the queue of writes, so that the writes of the
