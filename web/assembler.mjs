@@ -1,15 +1,17 @@
 // Assembles the page from the module that emscripten built, the page's own
-// files, the bundled editor, xterm and the bundled examples:
-//   node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR EDITOR.js
+// files, the bundled editor, xterm, the bundled examples and the page's
+// texts in each language (textes.js, from cmake/catalogues.py):
+//   node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR EDITOR.js TEXTES.js
 // writes OUTPUT_DIR/site/, the files for a static web host, and
 // OUTPUT_DIR/simulateur.html, the same page as one self-contained file.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [cheminModule, dossierExemples, dossierSortie, cheminEditeur] = process.argv.slice(2);
-if (!cheminEditeur) {
-  console.error('usage: node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR EDITOR.js');
+const [cheminModule, dossierExemples, dossierSortie, cheminEditeur, cheminTextes] =
+  process.argv.slice(2);
+if (!cheminTextes) {
+  console.error('usage: node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR EDITOR.js TEXTES.js');
   process.exit(2);
 }
 const ici = path.dirname(fileURLToPath(import.meta.url));
@@ -32,6 +34,8 @@ const fichiers = {
   'disposition.js': fs.readFileSync(path.join(ici, 'disposition.js'), 'utf8'),
   'panneau.js': fs.readFileSync(path.join(ici, 'panneau.js'), 'utf8'),
   'pas.js': fs.readFileSync(path.join(ici, 'pas.js'), 'utf8'),
+  'langue.js': fs.readFileSync(path.join(ici, 'langue.js'), 'utf8'),
+  'textes.js': fs.readFileSync(cheminTextes, 'utf8'),
   'simulateur.js': fs.readFileSync(cheminModule, 'utf8'),
   'editeur.js': fs.readFileSync(cheminEditeur, 'utf8'),
   'xterm.js': fs.readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8'),

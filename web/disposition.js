@@ -67,7 +67,9 @@ function creerTerminal(hote, idAide) {
     (evenement) =>
       !(evenement.key === 'Tab' && !evenement.ctrlKey && !evenement.altKey && !evenement.metaKey),
   );
-  terminal.textarea.setAttribute('aria-label', 'Terminal');
+  langue.afficher(terminal.textarea, () => {
+    terminal.textarea.setAttribute('aria-label', langue.t('Terminal'));
+  });
   terminal.textarea.setAttribute('aria-describedby', idAide);
 
   const ecran = terminal.element.querySelector('.xterm-screen');

@@ -11,7 +11,7 @@ import {
   isolateHistory,
 } from '@codemirror/commands';
 import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
-import { EditorState, StateEffect, StateField } from '@codemirror/state';
+import { Compartment, EditorState, StateEffect, StateField } from '@codemirror/state';
 import {
   Decoration,
   EditorView,
@@ -33,6 +33,8 @@ const boutonEnregistrer = document.getElementById('enregistrerSource');
 const boutonPartager = document.getElementById('partager');
 const message = document.getElementById('messageEditeur');
 const listeDiagnostics = document.getElementById('diagnostics');
+// The page's language (langue.js, loaded before this script).
+const { t, afficher } = langue;
 
 // base64url, without padding, of any bytes, and back (null when it is not).
 function versBase64(octets) {
@@ -164,6 +166,17 @@ function oublierLien() {
   }
 }
 
+// The editor's name for screen readers, in the page's language.
+const etiquette = new Compartment();
+function attributsContenu() {
+  return EditorView.contentAttributes.of({
+    'aria-label': t('New.asm, the program'),
+    spellcheck: 'false',
+    autocapitalize: 'off',
+    autocorrect: 'off',
+  });
+}
+
 const extensions = [
   lineNumbers(),
   historique(),
@@ -173,12 +186,7 @@ const extensions = [
   syntaxHighlighting(couleurs),
   ligneMarquee,
   keymap.of([...defaultKeymap, ...historyKeymap]),
-  EditorView.contentAttributes.of({
-    'aria-label': 'New.asm, the program',
-    spellcheck: 'false',
-    autocapitalize: 'off',
-    autocorrect: 'off',
-  }),
+  etiquette.of(attributsContenu()),
   EditorView.updateListener.of((mise) => {
     if (!mise.docChanged || chargement) {
       return;
@@ -190,6 +198,9 @@ const extensions = [
   }),
 ];
 const vue = new EditorView({ parent: conteneur, state: EditorState.create({ extensions }) });
+afficher(conteneur, () => {
+  vue.dispatch({ effects: etiquette.reconfigure(attributsContenu()) });
+});
 
 // Puts bytes in the editor in place of its text. The replacement is one
 // edit in the history, so that Undo brings the text before it back.
@@ -215,7 +226,7 @@ function charger(octets) {
 function remplacementAccepte() {
   return (
     !nonEnregistre ||
-    confirm('The editor holds edits that are not saved: replace them anyway?')
+    confirm(t('The editor holds edits that are not saved: replace them anyway?'))
   );
 }
 
@@ -257,8 +268,11 @@ function allerA(ligne, colonne = null) {
   vue.focus();
 }
 
-function informer(texte) {
-  message.textContent = texte;
+// Shows the message that `rendu` gives, in the page's language.
+function informer(rendu) {
+  afficher(message, () => {
+    message.textContent = rendu();
+  });
 }
 
 async function ouvrirFichier(f) {
@@ -266,7 +280,7 @@ async function ouvrirFichier(f) {
   if (remplacementAccepte()) {
     charger(contenu);
     oublierLien();
-    informer(`Opened ${f.name}.`);
+    informer(() => t('Opened {0}.', f.name));
   }
 }
 
@@ -280,16 +294,16 @@ function enregistrer() {
   setTimeout(() => URL.revokeObjectURL(lien.href), 10000);
   nonEnregistre = false;
   stocker();
-  informer('Saved as New.asm.');
+  informer(() => t('Saved as New.asm.'));
 }
 
 async function partager() {
   history.replaceState(null, '', location.pathname + location.search + prefixeLien + versBase64(octets()));
   try {
     await navigator.clipboard.writeText(location.href);
-    informer('The link to this program is in the address bar, and copied.');
+    informer(() => t('The link to this program is in the address bar, and copied.'));
   } catch {
-    informer('The link to this program is in the address bar: copy it from there.');
+    informer(() => t('The link to this program is in the address bar: copy it from there.'));
   }
 }
 
@@ -333,13 +347,20 @@ function ajouterDiagnostic(d) {
   }
   const element = document.createElement('li');
   element.className = d.gravite === 'error' ? 'erreur' : 'avertissement';
-  const texte = `${d.gravite}: ${d.texte}`;
+  // The tag in the page's language; the message in the run's, as the
+  // program wrote it.
+  const texte = () =>
+    d.gravite === 'error' ? t('error: {0}', d.texte) : t('warning: {0}', d.texte);
   if (d.ligne === null) {
-    element.textContent = texte;
+    afficher(element, () => {
+      element.textContent = texte();
+    });
   } else {
     const bouton = document.createElement('button');
     bouton.type = 'button';
-    bouton.textContent = `line ${d.ligne}: ${texte}`;
+    afficher(bouton, () => {
+      bouton.textContent = t('line {0}: {1}', d.ligne, texte());
+    });
     bouton.addEventListener('click', () => allerA(d.ligne, d.colonne));
     element.appendChild(bouton);
   }
@@ -349,7 +370,9 @@ function ajouterDiagnostic(d) {
 
 const placeholder = document.createElement('option');
 placeholder.value = '';
-placeholder.textContent = 'choose one';
+afficher(placeholder, () => {
+  placeholder.textContent = t('choose one');
+});
 choixExemple.appendChild(placeholder);
 for (const nom of Object.keys(EXEMPLES)) {
   const option = document.createElement('option');

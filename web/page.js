@@ -23,6 +23,7 @@
   const boutonArreter = document.getElementById('arreter');
   const boutonEnregistrer = document.getElementById('enregistrer');
   const statut = document.getElementById('statut');
+  const { t, afficher } = langue;
 
   const terminal = creerTerminal(document.getElementById('terminal'), 'aideTerminal');
   degagerBarre(boutonArreter.parentElement);
@@ -75,10 +76,13 @@
   // One run of the program. `source` is the content of New.asm (bytes), or
   // null for no file at all; `dossier` makes New.asm a folder instead;
   // `sansTouches` runs to the end, as with standard input from /dev/null;
-  // `touchesEnAvance` key presses are given ahead, one step each.
+  // `touchesEnAvance` key presses are given ahead, one step each; `langue`
+  // is the language of the program's own texts, which the platform layer
+  // reads as Module.page.langue.
   class Execution {
-    constructor({ source, dossier = false, sansTouches = false, touchesEnAvance = 0 }) {
+    constructor({ source, dossier = false, sansTouches = false, touchesEnAvance = 0, langue }) {
       this.source = source;
+      this.langue = langue;
       this.dossier = dossier;
       this.sansTouches = sansTouches;
       this.sortie = new Octets();
@@ -228,34 +232,43 @@
   }
 
   // Starts a fresh run on a clean terminal and panel, after stopping the
-  // one under way. Gives the run; its end is in `fin`.
-  function lancer(options) {
+  // one under way. Gives the run; its end is in `fin`. The run speaks the
+  // page's language of the moment unless `options` name another.
+  function lancer(optionsDonnees) {
     if (courante !== null) {
       courante.arreter();
     }
+    const options = { ...optionsDonnees, langue: optionsDonnees.langue ?? langue.choisie() };
     const execution = new Execution(options);
     courante = execution;
     // The reset goes through the queue of writes, so that the writes of the
     // last run that the terminal has not parsed yet cannot show after it.
     terminal.write('\x1bc');
     avertir('lancement', execution, options);
-    statut.textContent = execution.sansTouches
-      ? 'Running to the end…'
-      : 'Running: press a key in the terminal for each step.';
+    afficher(statut, () => {
+      statut.textContent = execution.sansTouches
+        ? t('Running to the end…')
+        : t('Running: press a key in the terminal for each step.');
+    });
     montrerBoutons();
     execution.fin = execution.executer().then(
       (statutSortie) => {
         execution.afficher();
         execution.statut = statutSortie;
         if (execution === courante) {
-          statut.textContent =
-            (execution.arret ? 'Stopped' : 'Finished') + `: exit status ${statutSortie}.`;
+          afficher(statut, () => {
+            statut.textContent = execution.arret
+              ? t('Stopped: exit status {0}.', statutSortie)
+              : t('Finished: exit status {0}.', statutSortie);
+          });
         }
       },
       (erreur) => {
         execution.echec = String(erreur);
         if (execution === courante) {
-          statut.textContent = `The program failed: ${execution.echec}`;
+          afficher(statut, () => {
+            statut.textContent = t('The program failed: {0}', execution.echec);
+          });
         }
       },
     ).finally(() => {

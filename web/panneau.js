@@ -39,7 +39,9 @@ const PanneauMachine = (() => {
       coin.scope = 'col';
       const nomCoin = document.createElement('span');
       nomCoin.className = 'cache';
-      nomCoin.textContent = 'Address';
+      langue.afficher(nomCoin, () => {
+        nomCoin.textContent = langue.t('Address');
+      });
       coin.appendChild(nomCoin);
       ligneEntete.appendChild(coin);
       for (let colonne = 0; colonne < motsParRangee; colonne += 1) {
@@ -96,10 +98,15 @@ const PanneauMachine = (() => {
       for (const valeur of this.valeurs) {
         nonNuls += valeur !== 0 ? 1 : 0;
       }
-      const mots = nonNuls === 1 ? 'word is' : 'words are';
-      this.resume.textContent =
-        `${nonNuls} ${mots} not zero.` +
-        (this.stocke >= 0 ? ` Word ${this.stocke} was just stored.` : '');
+      const dernier = this.stocke;
+      langue.afficher(this.resume, () => {
+        const t = langue.t;
+        const combien = langue.singulier(nonNuls)
+          ? t('{0} word is not zero.', nonNuls)
+          : t('{0} words are not zero.', nonNuls);
+        this.resume.textContent =
+          combien + (dernier >= 0 ? ' ' + t('Word {0} was just stored.', dernier) : '');
+      });
     }
 
     marquerStocke(adresse) {
@@ -121,7 +128,9 @@ const PanneauMachine = (() => {
       symbole.textContent = symboleStocke;
       const texte = document.createElement('span');
       texte.className = 'cache';
-      texte.textContent = ' (just stored)';
+      langue.afficher(texte, () => {
+        texte.textContent = ' ' + langue.t('(just stored)');
+      });
       marque.append(symbole, texte);
       td.appendChild(marque);
       this.montrerCellule(td);

@@ -24,6 +24,7 @@
   const boutonLent = document.getElementById('lent');
   const vitesse = document.getElementById('vitesse');
   const texteVitesse = document.getElementById('texteVitesse');
+  const { t, afficher } = langue;
 
   // The current run, with the options it was started with and the views
   // it has shown.
@@ -77,7 +78,11 @@
 
   function montrerBoutons() {
     boutonRetour.disabled = pasPourRetour() === null;
-    boutonLent.textContent = lent === null ? 'Run slowly' : lent.enPause ? 'Resume' : 'Pause';
+    const etat = lent === null ? 'lent' : lent.enPause ? 'pause' : 'marche';
+    afficher(boutonLent, () => {
+      boutonLent.textContent =
+        etat === 'lent' ? t('Run slowly') : etat === 'pause' ? t('Resume') : t('Pause');
+    });
   }
 
   function intervalle() {
@@ -86,8 +91,11 @@
 
   function montrerVitesse() {
     const n = Number(vitesse.value);
-    texteVitesse.textContent = `${n} ${n === 1 ? 'step' : 'steps'} per second`;
-    vitesse.setAttribute('aria-valuetext', texteVitesse.textContent);
+    afficher(texteVitesse, () => {
+      texteVitesse.textContent =
+        langue.singulier(n) ? t('{0} step per second', n) : t('{0} steps per second', n);
+      vitesse.setAttribute('aria-valuetext', texteVitesse.textContent);
+    });
   }
 
   function annulerCle() {
@@ -140,8 +148,8 @@
     if (pasFaits === null) {
       return;
     }
-    const { source, dossier } = suivi.options;
-    simulateur.lancer({ source, dossier, touchesEnAvance: pasFaits - 1 });
+    const { source, dossier, langue: langueRun } = suivi.options;
+    simulateur.lancer({ source, dossier, touchesEnAvance: pasFaits - 1, langue: langueRun });
   }
 
   function basculerLent() {

@@ -16,7 +16,9 @@ export const dossierWeb = process.env.SIMULATEUR_WEB ?? path.join(racine, 'build
 export const pageSeule = pathToFileURL(path.join(dossierWeb, 'simulateur.html')).href;
 export const dossierSite = path.join(dossierWeb, 'site');
 
-export async function lancerNavigateur() {
+// `enPlus`: more of Chromium's options (--lang=fr-FR for the browser's
+// languages).
+export async function lancerNavigateur(enPlus = []) {
   const profil = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-chromium-'));
   const options = [
     '--headless',
@@ -25,6 +27,7 @@ export async function lancerNavigateur() {
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
+    ...enPlus,
   ];
   if (process.getuid?.() === 0) {
     options.push('--no-sandbox');

@@ -1,0 +1,441 @@
+// The page's own texts in French beside English: chosen from the browser's
+// languages, or from the choice on the page, kept across reloads; a run
+// speaks the language it was started in, its standard output the same in
+// every language. The French browser is Chromium started with
+// --lang=fr-FR --accept-lang=fr-FR,fr (headless, --lang alone leaves
+// navigator.languages at en-US); the other lists of languages are put in
+// navigator.languages before the page's scripts run, since Chromium's own
+// list for them depends on the locales it was built with.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { lancerNavigateur, ouvrir, remplacerTexte } from './navigateur.mjs';
+
+const ici = path.dirname(fileURLToPath(import.meta.url));
+const racine = path.resolve(ici, '..', '..');
+const natif = path.resolve(
+  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
+);
+const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
+const axe = fs.readFileSync(path.join(ici, '..', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+const delai = { timeout: 30000 };
+const insecable = '\u00a0';
+
+// Chromium's options for a browser whose languages are `langues`.
+function optionsLangues(langues) {
+  return [`--lang=${langues[0]}`, `--accept-lang=${langues.join(',')}`];
+}
+
+// The console program run to the end in `dossier`, standard input from
+// /dev/null, under the locale `lang` and no other of the locale's variables.
+function consoleSous(lang, dossier) {
+  const env = { ...process.env, LANG: lang };
+  for (const nom of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) {
+    delete env[nom];
+  }
+  const r = spawnSync(natif, [], { cwd: dossier, env, stdio: ['ignore', 'pipe', 'pipe'] });
+  assert.equal(r.error, undefined);
+  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
+}
+
+// The page's own texts that show, and the English texts that the page's
+// language lacks.
+function textes(page) {
+  return page.evaluate(() => {
+    const texte = (id) => document.getElementById(id).textContent;
+    return {
+      lang: document.documentElement.lang,
+      choix: document.getElementById('langue').value,
+      lancer: texte('lancer'),
+      jusquAuBout: texte('jusquAuBout'),
+      enregistrer: texte('enregistrer'),
+      lent: texte('lent'),
+      statut: texte('statut'),
+      vitesse: texte('texteVitesse'),
+      vitesseAria: document.getElementById('vitesse').getAttribute('aria-valuetext'),
+      titreDiagnostics: texte('titreDiagnostics'),
+      resume: texte('resumeMemoire'),
+      exemple: document.querySelector('#exemples option[value=""]').textContent,
+      terminal: simulateur.terminal.textarea.getAttribute('aria-label'),
+      editeur: document.querySelector('#editeur .cm-content').getAttribute('aria-label'),
+      manquants: langue.manquants(),
+    };
+  });
+}
+
+const anglais = {
+  lang: 'en',
+  choix: 'en',
+  lancer: 'Run',
+  jusquAuBout: 'Run to the end',
+  enregistrer: 'Save transcript',
+  lent: 'Run slowly',
+  statut: 'Press Run to start.',
+  vitesse: '2 steps per second',
+  vitesseAria: '2 steps per second',
+  titreDiagnostics: 'Diagnostics and warnings',
+  resume: '0 words are not zero.',
+  exemple: 'choose one',
+  terminal: 'Terminal',
+  editeur: 'New.asm, the program',
+  manquants: [],
+};
+const francais = {
+  lang: 'fr',
+  choix: 'fr',
+  lancer: 'Exécuter',
+  jusquAuBout: "Exécuter jusqu'au bout",
+  enregistrer: 'Enregistrer la transcription',
+  lent: 'Exécuter lentement',
+  statut: `Appuyez sur «${insecable}Exécuter${insecable}» pour commencer.`,
+  vitesse: '2 pas par seconde',
+  vitesseAria: '2 pas par seconde',
+  titreDiagnostics: 'Diagnostics et avertissements',
+  resume: "0 mot n'est pas nul.",
+  exemple: 'choisir',
+  terminal: 'Terminal',
+  editeur: 'New.asm, le programme',
+  manquants: [],
+};
+
+function attendreFin(page) {
+  return page.waitForFunction(() => {
+    const e = simulateur.courante();
+    return e !== null && (e.statut !== null || e.echec !== null);
+  }, delai);
+}
+
+// Runs `source` (bytes, or null for no New.asm) to the end as the page's
+// Run to the end does; gives what the run wrote and what the page shows.
+async function jusquAuBout(page, source) {
+  await page.evaluate((octets) => {
+    const source = octets === null ? null : Uint8Array.from(octets);
+    simulateur.lancer({ source, sansTouches: true });
+  }, source === null ? null : Array.from(source));
+  await attendreFin(page);
+  const e = await page.evaluate(() => {
+    const e = simulateur.courante();
+    return {
+      langue: e.langue,
+      echec: e.echec,
+      statut: e.statut,
+      sortie: Array.from(e.sortie.contenu()),
+      erreur: Array.from(e.erreur.contenu()),
+      statutAffiche: document.getElementById('statut').textContent,
+    };
+  });
+  assert.equal(e.echec, null);
+  return { ...e, sortie: Buffer.from(e.sortie), erreur: Buffer.from(e.erreur) };
+}
+
+function source(cas) {
+  const chemin = path.join(dossierCas, cas, 'New.asm');
+  return fs.existsSync(chemin) ? fs.readFileSync(chemin) : null;
+}
+
+// Browsers by their languages, each launched once.
+const navigateurs = new Map();
+async function navigateurEn(...langues) {
+  const cle = langues.join(',');
+  if (!navigateurs.has(cle)) {
+    navigateurs.set(cle, await lancerNavigateur(optionsLangues(langues)));
+  }
+  return navigateurs.get(cle).navigateur;
+}
+
+async function avecPage(langues, corps) {
+  const page = await ouvrir(await navigateurEn(...langues));
+  try {
+    await corps(page);
+    assert.deepEqual(page.erreurs, []);
+  } finally {
+    await page.close();
+  }
+}
+
+before(async () => {
+  await navigateurEn('fr-FR', 'fr');
+});
+
+after(async () => {
+  for (const { fermer } of navigateurs.values()) {
+    await fermer();
+  }
+});
+
+describe("the browser's languages", () => {
+  test('a French browser shows the page in French, with its no-break spaces', async () => {
+    await avecPage(['fr-FR', 'fr'], async (page) => {
+      assert.deepEqual(await textes(page), francais);
+    });
+  });
+
+  // The first of the browser's languages that the page has, English when
+  // it has none of them.
+  const cas = [
+    [['fr-CA'], 'fr'],
+    [['de-DE', 'fr'], 'fr'],
+    [['en-GB', 'fr'], 'en'],
+    [['de-DE', 'es'], 'en'],
+  ];
+  for (const [langues, attendue] of cas) {
+    test(`${langues.join(', ')}: ${attendue}`, async () => {
+      await avecPage(['en-US', 'en'], async (page) => {
+        await page.evaluateOnNewDocument((langues) => {
+          Object.defineProperty(navigator, 'languages', { get: () => langues });
+          Object.defineProperty(navigator, 'language', { get: () => langues[0] });
+        }, langues);
+        await page.reload();
+        await page.waitForFunction(() => window.simulateur !== undefined);
+        assert.deepEqual(await page.evaluate(() => navigator.languages), langues);
+        assert.deepEqual(await textes(page), attendue === 'fr' ? francais : anglais);
+      });
+    });
+  }
+});
+
+describe('the choice on the page', () => {
+  test('switches the texts at once, the status line too, and is kept across a reload', async () => {
+    await avecPage(['en-US', 'en'], async (page) => {
+      assert.deepEqual(await textes(page), anglais);
+      await page.select('#langue', 'fr');
+      assert.deepEqual(await textes(page), francais);
+      await page.reload();
+      await page.waitForFunction(() => window.simulateur !== undefined);
+      assert.deepEqual(await textes(page), francais);
+      await page.select('#langue', 'en');
+      assert.deepEqual(await textes(page), anglais);
+      await page.reload();
+      await page.waitForFunction(() => window.simulateur !== undefined);
+      assert.deepEqual(await textes(page), anglais);
+    });
+  });
+
+  test('the label of the choice names it in both languages', async () => {
+    await avecPage(['fr-FR', 'fr'], async (page) => {
+      const { etiquette, options } = await page.evaluate(() => ({
+        etiquette: document.querySelector('label[for="langue"]').textContent,
+        options: Array.from(document.querySelectorAll('#langue option'), (o) => [
+          o.value,
+          o.textContent,
+        ]),
+      }));
+      assert.equal(etiquette, 'Language / Langue');
+      assert.deepEqual(options, [
+        ['en', 'English'],
+        ['fr', 'Français'],
+      ]);
+    });
+  });
+
+  test('a run under way keeps its language; the next run takes the new one', async () => {
+    // Warnings while it runs: the steps that store outside memory.
+    const cas = 'sta_hors_memoire';
+    const dossier = path.join(dossierCas, cas);
+    const enAnglais = consoleSous('C.UTF-8', dossier);
+    const enFrancais = consoleSous('fr_FR.UTF-8', dossier);
+    await avecPage(['en-US', 'en'], async (page) => {
+      await page.evaluate((octets) => {
+        simulateur.lancer({ source: Uint8Array.from(octets) });
+      }, Array.from(source(cas)));
+      await page.waitForFunction(() => simulateur.courante().enAttente, delai);
+      await page.select('#langue', 'fr');
+      assert.equal(
+        await page.evaluate(() => document.getElementById('statut').textContent),
+        `Exécution${insecable}: appuyez sur une touche dans le terminal pour chaque étape.`,
+      );
+      // The next prompt is the run's own, in English.
+      await page.evaluate(() => simulateur.courante().touche());
+      await page.waitForFunction(
+        () => simulateur.courante().attentes === 2 && simulateur.courante().enAttente,
+        delai,
+      );
+      const terminal = await page.evaluate(async () => {
+        await simulateur.terminalAJour();
+        return simulateur.texteTerminal();
+      });
+      assert.ok(terminal.endsWith('Press any key to continue . . .'), terminal);
+      // Key presses until the run ends, each given once it waits.
+      for (;;) {
+        const fini = await page.evaluate(() => simulateur.courante().statut !== null);
+        if (fini) {
+          break;
+        }
+        await page.waitForFunction(
+          () => simulateur.courante().enAttente || simulateur.courante().statut !== null,
+          delai,
+        );
+        await page.evaluate(() => simulateur.courante().touche());
+      }
+      const premiere = await page.evaluate(() => ({
+        langue: simulateur.courante().langue,
+        erreur: Array.from(simulateur.courante().erreur.contenu()),
+      }));
+      assert.equal(premiere.langue, 'en');
+      assert.deepEqual(Buffer.from(premiere.erreur), enAnglais.erreur);
+
+      const seconde = await jusquAuBout(page, source(cas));
+      assert.equal(seconde.langue, 'fr');
+      assert.deepEqual(seconde.erreur, enFrancais.erreur);
+    });
+  });
+});
+
+describe('the texts that the page writes as it goes', () => {
+  test("the editor's question and message, the slow run, the panel, Stop, a diagnostic", async () => {
+    await avecPage(['fr-FR', 'fr'], async (page) => {
+      await remplacerTexte(page, 'DIRECTIVES\nX VAR 4\nM ORG 0\nPROG\nSET #7\nSTA X\nSTOP 0\n');
+      const questions = [];
+      const surDialogue = async (dialogue) => {
+        questions.push(dialogue.message());
+        await dialogue.dismiss();
+      };
+      page.on('dialog', surDialogue);
+      await page.select('#exemples', 'exemple_commente');
+      page.off('dialog', surDialogue);
+      assert.deepEqual(questions, [
+        `L'éditeur contient des modifications non enregistrées${insecable}: ` +
+          `les remplacer quand même${insecable}?`,
+      ]);
+
+      await page.click('#enregistrerSource');
+      const texte = (selecteur) =>
+        page.evaluate((s) => document.querySelector(s).textContent, selecteur);
+      assert.equal(await texte('#messageEditeur'), 'Enregistré sous New.asm.');
+
+      // The slow run, whose clock never strikes, paused by Step; then Step
+      // until STA X has stored 7 into word 4.
+      await page.evaluate(() => {
+        simulateur.horloge = { attendre: () => 0, annuler: () => {} };
+      });
+      await page.click('#lent');
+      assert.equal(await texte('#lent'), 'Pause');
+      await page.waitForFunction(() => simulateur.courante().enAttente, delai);
+      await page.click('#pas');
+      assert.equal(await texte('#lent'), 'Reprendre');
+      for (;;) {
+        await page.waitForFunction(
+          () => simulateur.courante().enAttente || simulateur.courante().statut !== null,
+          delai,
+        );
+        const stocke = await page.evaluate(() => document.querySelector('#memoire td.stocke'));
+        assert.equal(await page.evaluate(() => simulateur.courante().statut), null);
+        if (stocke !== null) {
+          break;
+        }
+        await page.click('#pas');
+      }
+      assert.equal(
+        await texte('#resumeMemoire'),
+        "1 mot n'est pas nul. Le mot 4 vient d'être stocké.",
+      );
+      assert.equal(await texte('#memoire td.stocke .cache'), " (vient d'être stocké)");
+
+      await page.click('#arreter');
+      await attendreFin(page);
+      assert.equal(await texte('#statut'), `Arrêtée${insecable}: code de sortie 130.`);
+
+      // A diagnostic's tag and line are the page's; its message is the
+      // program's.
+      await page.evaluate(() => {
+        simulateur.avertir('diagnostic', {
+          gravite: 'warning',
+          texte: 'un message',
+          ligne: 5,
+          colonne: 1,
+        });
+      });
+      assert.equal(
+        await texte('#diagnostics button'),
+        `ligne 5${insecable}: avertissement${insecable}: un message`,
+      );
+
+      // All of them in English at once.
+      await page.select('#langue', 'en');
+      assert.equal(await texte('#messageEditeur'), 'Saved as New.asm.');
+      assert.equal(await texte('#diagnostics button'), 'line 5: warning: un message');
+      assert.equal(await texte('#resumeMemoire'), '1 word is not zero. Word 4 was just stored.');
+      assert.equal(await texte('#statut'), 'Stopped: exit status 130.');
+      assert.deepEqual(await page.evaluate(() => langue.manquants()), []);
+    });
+  });
+
+  // As the program's catalogue: a no-break space, never a plain one or
+  // none, before : ; ? and !, and inside « ».
+  test('the French texts follow French typography', async () => {
+    await avecPage(['fr-FR', 'fr'], async (page) => {
+      const textes = await page.evaluate(() => Object.values(TEXTES_PAGE.fr));
+      assert.ok(textes.length > 0);
+      for (const texte of textes) {
+        for (const [i, c] of Array.from(texte).entries()) {
+          if (':;?!'.includes(c)) {
+            assert.equal(Array.from(texte)[i - 1], insecable, texte);
+          }
+        }
+        assert.doesNotMatch(texte, /«(?!\u00a0)|(?<!\u00a0)»/, texte);
+      }
+    });
+  });
+});
+
+describe('a run in French', () => {
+  // A fatal diagnostic after warnings, a missing New.asm (the system's text
+  // of the error), a warning, and the worked example, whose standard error
+  // is empty.
+  const cas = [
+    'fatal_avec_avertissements_independants',
+    'fichier_absent',
+    'avertissement_mnemonique',
+    'exemple_commente',
+  ];
+  for (const nom of cas) {
+    test(`${nom}: French diagnostics, standard output and status as in English`, async () => {
+      const dossier = path.join(dossierCas, nom);
+      const enAnglais = consoleSous('C.UTF-8', dossier);
+      const enFrancais = consoleSous('fr_FR.UTF-8', dossier);
+      assert.deepEqual(enFrancais.sortie, enAnglais.sortie);
+      if (enAnglais.erreur.length > 0) {
+        assert.notDeepEqual(enFrancais.erreur, enAnglais.erreur, 'the console speaks French');
+      }
+      await avecPage(['fr-FR', 'fr'], async (page) => {
+        const e = await jusquAuBout(page, source(nom));
+        assert.equal(e.langue, 'fr');
+        assert.deepEqual(e.sortie, enAnglais.sortie);
+        assert.deepEqual(e.erreur, enFrancais.erreur);
+        assert.equal(e.statut, enAnglais.statut);
+        assert.equal(e.statutAffiche, `Terminée${insecable}: code de sortie ${e.statut}.`);
+      });
+    });
+  }
+});
+
+describe('axe-core finds no violation in French', () => {
+  const etats = {
+    'at load': async () => {},
+    'after a run with warnings and a diagnostic': async (page) => {
+      await jusquAuBout(page, source('fatal_avec_avertissements_independants'));
+    },
+  };
+  for (const [nom, preparer] of Object.entries(etats)) {
+    test(nom, async () => {
+      await avecPage(['fr-FR', 'fr'], async (page) => {
+        await preparer(page);
+        await page.evaluate(() => simulateur.terminalAJour());
+        await page.evaluate(axe);
+        const violations = await page.evaluate(async () => {
+          const resultat = await axe.run(document);
+          return resultat.violations.map((v) => ({
+            regle: v.id,
+            ou: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary}`),
+          }));
+        });
+        assert.deepEqual(violations, []);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
+      });
+    });
+  }
+});
