@@ -1,23 +1,16 @@
 // The page: an editor holding New.asm, the buttons, a terminal (xterm) and
-// the machine panel. Each run is a fresh instance of the module that
-// simulateur.js creates (creerSimulateur), so that nothing of one run is left
-// in the next. The platform layer of the module (plateforme_web.cc) calls
-// back into the run through Module.page: the prompt and its erasure for the
-// terminal, the key waits, the stop flag, and the machine for the panel.
+// the machine panel. Each run is a fresh Web Worker with its own instance of
+// the module (execution.js, travailleur.js), so that nothing of one run is
+// left in the next and the page never waits for a run.
 //
-// The terminal shows exactly the bytes that the program writes: standard
-// output as it is, standard error the same but in red. Only the line ends
-// are turned into carriage returns and line feeds, by the terminal itself
-// (convertEol), for the display; the transcript keeps the raw bytes.
+// The terminal shows the bytes that the program writes: standard output as
+// it is, standard error the same but in red, the control characters of both
+// as visible symbols. Only the line ends are turned into carriage returns
+// and line feeds, by the terminal itself (convertEol), for the display; the
+// transcript keeps the raw bytes.
 'use strict';
 
 (() => {
-  const rouge = '\x1b[31m';
-  const couleurNormale = '\x1b[39m';
-  // How long a run to the end keeps the page busy before it hands control
-  // back, so that its output shows and a click on Stop is seen.
-  const dureeSansCeder = 30;
-
   const editeur = document.getElementById('editeur');
   const choixExemple = document.getElementById('exemples');
   const boutonLancer = document.getElementById('lancer');
@@ -25,6 +18,7 @@
   const boutonArreter = document.getElementById('arreter');
   const boutonEnregistrer = document.getElementById('enregistrer');
   const statut = document.getElementById('statut');
+  const avis = document.getElementById('avis');
   const panneau = {
     D0: document.getElementById('d0'),
     IR: document.getElementById('ir'),
@@ -42,184 +36,8 @@
   });
   terminal.open(document.getElementById('terminal'));
 
-  // Bytes that grow at the end, kept in one array that doubles as needed.
-  class Octets {
-    constructor() {
-      this.tampon = new Uint8Array(1024);
-      this.longueur = 0;
-    }
-    ajouter(octet) {
-      if (this.longueur === this.tampon.length) {
-        const plusGrand = new Uint8Array(this.tampon.length * 2);
-        plusGrand.set(this.tampon);
-        this.tampon = plusGrand;
-      }
-      this.tampon[this.longueur++] = octet;
-    }
-    contenu() {
-      return this.tampon.slice(0, this.longueur);
-    }
-  }
-
   // The run under way or the last one; only it may write to the terminal.
   let courante = null;
-
-  // Hands control back to the page until its next task.
-  function tacheSuivante() {
-    return new Promise((reprendre) => {
-      const canal = new MessageChannel();
-      canal.port1.onmessage = () => reprendre();
-      canal.port2.postMessage(null);
-    });
-  }
-
-  // One run of the program. `source` is the content of New.asm (bytes), or
-  // null for no file at all; `dossier` makes New.asm a folder instead;
-  // `sansTouches` runs to the end, as with standard input from /dev/null.
-  class Execution {
-    constructor({ source, dossier = false, sansTouches = false }) {
-      this.source = source;
-      this.dossier = dossier;
-      this.sansTouches = sansTouches;
-      this.sortie = new Octets();
-      this.erreur = new Octets();
-      // The bytes still to be written to the terminal, in the order of the
-      // writes: [descripteur, [octets...]] for each stretch of one stream.
-      this.aAfficher = [];
-      this.affichagePrevu = false;
-      // Key presses that no wait has taken yet.
-      this.touchesEnAvance = 0;
-      this.reveil = null;
-      this.arret = false;
-      // Waits begun so far, and whether the run is blocked in one now.
-      this.attentes = 0;
-      this.enAttente = false;
-      this.derniereCession = performance.now();
-      this.statut = null;
-      this.echec = null;
-    }
-
-    // The calls of the platform layer.
-    arretDemande() {
-      return this.arret;
-    }
-    largeurTerminal() {
-      return terminal.cols;
-    }
-    ecrireTerminal(texte) {
-      this.afficher();
-      if (this === courante) {
-        terminal.write(texte);
-      }
-    }
-    async attendreTouche() {
-      this.afficher();
-      this.attentes += 1;
-      if (this.arret) {
-        return 0;
-      }
-      if (this.touchesEnAvance > 0) {
-        this.touchesEnAvance -= 1;
-        return 1;
-      }
-      this.enAttente = true;
-      const touche = await new Promise((reprendre) => {
-        this.reveil = reprendre;
-      });
-      this.enAttente = false;
-      return touche;
-    }
-    doitCeder() {
-      return performance.now() - this.derniereCession > dureeSansCeder;
-    }
-    async ceder() {
-      this.afficher();
-      await tacheSuivante();
-      this.derniereCession = performance.now();
-    }
-    montrer(vue) {
-      if (this === courante) {
-        montrerMachine(vue);
-      }
-    }
-
-    // The byte devices of standard output (1) and standard error (2).
-    recevoir(descripteur, octet) {
-      (descripteur === 1 ? this.sortie : this.erreur).ajouter(octet);
-      const dernier = this.aAfficher[this.aAfficher.length - 1];
-      if (dernier && dernier[0] === descripteur) {
-        dernier[1].push(octet);
-      } else {
-        this.aAfficher.push([descripteur, [octet]]);
-      }
-      if (!this.affichagePrevu) {
-        this.affichagePrevu = true;
-        queueMicrotask(() => this.afficher());
-      }
-    }
-
-    // Writes to the terminal what the program has written since last time.
-    afficher() {
-      this.affichagePrevu = false;
-      const morceaux = this.aAfficher;
-      this.aAfficher = [];
-      if (this !== courante) {
-        return;
-      }
-      for (const [descripteur, octets] of morceaux) {
-        if (descripteur === 2) {
-          terminal.write(rouge);
-        }
-        terminal.write(Uint8Array.from(octets));
-        if (descripteur === 2) {
-          terminal.write(couleurNormale);
-        }
-      }
-    }
-
-    // A key press from the terminal: it wakes the wait, or waits for one.
-    touche() {
-      if (this.statut !== null || this.sansTouches) {
-        return;
-      }
-      const reveil = this.reveil;
-      if (reveil) {
-        this.reveil = null;
-        reveil(1);
-      } else {
-        this.touchesEnAvance += 1;
-      }
-    }
-
-    arreter() {
-      this.arret = true;
-      const reveil = this.reveil;
-      if (reveil) {
-        this.reveil = null;
-        reveil(0);
-      }
-    }
-
-    // Creates the module, puts New.asm in its file system and runs main;
-    // gives main's exit status.
-    async executer() {
-      const module = await creerSimulateur({
-        page: this,
-        stdin: () => null,
-        stdout: (octet) => this.recevoir(1, octet),
-        stderr: (octet) => this.recevoir(2, octet),
-        print: (texte) => console.log(texte),
-        printErr: (texte) => console.warn(texte),
-      });
-      if (this.dossier) {
-        module.FS.mkdir('/New.asm');
-      } else if (this.source !== null) {
-        module.FS.writeFile('/New.asm', this.source);
-      }
-      module.FS.chdir('/');
-      return module.ccall('main', 'number', [], [], { async: true });
-    }
-  }
 
   function montrerMachine(vue) {
     panneau.D0.textContent = vue ? String(vue.D0) : '';
@@ -246,10 +64,30 @@
   }
 
   function montrerBoutons() {
-    const enCours = courante !== null && courante.statut === null && courante.echec === null;
+    const enCours = courante !== null && courante.enCours();
     boutonArreter.disabled = !enCours;
     boutonEnregistrer.disabled = courante === null;
   }
+
+  // What a run needs of the page; the status shows once the terminal shows
+  // the run's last line.
+  const liens = {
+    terminal,
+    estCourante: (execution) => execution === courante,
+    montrer: montrerMachine,
+    terminee(execution) {
+      if (execution === courante) {
+        statut.textContent =
+          execution.echec !== null
+            ? `The program failed: ${execution.echec}`
+            : (execution.arret ? 'Stopped' : 'Finished') + `: exit status ${execution.statut}.`;
+        const texte = execution.avis();
+        avis.textContent = texte ?? '';
+        avis.hidden = texte === null;
+      }
+      montrerBoutons();
+    },
+  };
 
   // Starts a fresh run on a clean terminal and panel, after stopping the
   // one under way. Gives the run; its end is in `fin`.
@@ -257,32 +95,18 @@
     if (courante !== null) {
       courante.arreter();
     }
-    const execution = new Execution(options);
-    courante = execution;
-    // The reset goes through the queue of writes, so that the writes of the
-    // last run that the terminal has not parsed yet cannot show after it.
+    // The reset goes through the terminal's queue of writes, after what it
+    // has of the last run.
     terminal.write('\x1bc');
+    const execution = new Execution(options, liens);
+    courante = execution;
     montrerMachine(null);
+    avis.hidden = true;
     statut.textContent = execution.sansTouches
       ? 'Running to the end…'
       : 'Running: press a key in the terminal for each step.';
     montrerBoutons();
-    execution.fin = execution.executer().then(
-      (statutSortie) => {
-        execution.afficher();
-        execution.statut = statutSortie;
-        if (execution === courante) {
-          statut.textContent =
-            (execution.arret ? 'Stopped' : 'Finished') + `: exit status ${statutSortie}.`;
-        }
-      },
-      (erreur) => {
-        execution.echec = String(erreur);
-        if (execution === courante) {
-          statut.textContent = `The program failed: ${execution.echec}`;
-        }
-      },
-    ).finally(montrerBoutons);
+    execution.travailleur.addEventListener('message', montrerBoutons);
     return execution;
   }
 
@@ -312,6 +136,7 @@
       courante.touche();
     }
   });
+  terminal.onResize(({ cols }) => courante?.largeur(cols));
 
   boutonLancer.addEventListener('click', () => lancerEditeur(false));
   boutonJusquAuBout.addEventListener('click', () => lancerEditeur(true));
@@ -319,6 +144,7 @@
     if (courante !== null) {
       courante.arreter();
     }
+    montrerBoutons();
     terminal.focus();
   });
   boutonEnregistrer.addEventListener('click', enregistrer);
@@ -354,9 +180,11 @@
     return lignes.join('\n');
   }
 
-  // Resolves once the terminal has shown everything written to it so far.
-  function terminalAJour() {
-    return new Promise((fini) => terminal.write('', fini));
+  // Resolves once the terminal has shown everything written to it so far,
+  // the current run's text too.
+  async function terminalAJour() {
+    await courante?.aJour();
+    await new Promise((fini) => terminal.write('', fini));
   }
 
   // For the tests and the curious: the page's runs and its terminal.
