@@ -3,6 +3,7 @@
 // profile each time, and nothing in the background that would reach out to
 // the network. As root, Chromium runs only without its sandbox.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -54,4 +55,48 @@ export async function ouvrir(navigateur, url = pageSeule, taille = { width: 1400
   await page.goto(url);
   await page.waitForFunction(() => window.simulateur !== undefined);
   return page;
+}
+
+// What the terminal shows of the program's text: the control characters
+// that a terminal would obey, but tab and line feed, as visible symbols (C0
+// as U+2400 onwards, DEL as U+2421, a C1 code as U+241B and the character
+// after ESC in its 7-bit form).
+export function visible(texte) {
+  let resultat = '';
+  for (const c of texte) {
+    const code = c.codePointAt(0);
+    if (code === 0x09 || code === 0x0a) {
+      resultat += c;
+    } else if (code < 0x20) {
+      resultat += String.fromCodePoint(0x2400 + code);
+    } else if (code === 0x7f) {
+      resultat += '\u2421';
+    } else if (code >= 0x80 && code <= 0x9f) {
+      resultat += '\u241b' + String.fromCodePoint(code - 0x40);
+    } else {
+      resultat += c;
+    }
+  }
+  return resultat;
+}
+
+// Serves the site's folder over HTTP on a free port of 127.0.0.1; gives its
+// address and the function that closes it.
+export async function servirSite() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const serveur = http.createServer((requete, reponse) => {
+    const nom = new URL(requete.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+    const fichier = path.join(dossierSite, path.basename(nom));
+    if (!fs.existsSync(fichier)) {
+      reponse.writeHead(404).end();
+      return;
+    }
+    reponse.writeHead(200, { 'Content-Type': types[path.extname(fichier)] ?? 'text/plain' });
+    reponse.end(fs.readFileSync(fichier));
+  });
+  await new Promise((pret) => serveur.listen(0, '127.0.0.1', pret));
+  return {
+    url: `http://127.0.0.1:${serveur.address().port}/`,
+    fermer: () => new Promise((ferme) => serveur.close(ferme)),
+  };
 }

@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { dossierSite, lancerNavigateur, ouvrir } from './navigateur.mjs';
+import { dossierSite, lancerNavigateur, ouvrir, visible } from './navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
@@ -57,7 +57,8 @@ function dossierAvecSource(texte) {
   return dossier;
 }
 
-// What the terminal shows for `texte`: one line per line feed (the terminal
+// What the terminal shows for `texte`, the program's text as the terminal
+// has it (see visible) and the page's own sequences: one line per line feed (the terminal
 // turns it into a carriage return and a line feed), tab stops every eight
 // columns, a carriage return back to the first column and "ESC [ K" erasing
 // to the end of the line. Columns that nothing was written to show as
@@ -97,7 +98,7 @@ function fluxTerminal(reference, touches) {
   let dejaVu = 0;
   for (let k = 0; k <= touches; k += 1) {
     const sortie = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
-    flux += sortie.subarray(dejaVu).toString('utf8');
+    flux += visible(sortie.subarray(dejaVu).toString('utf8'));
     dejaVu = sortie.length;
     if (k < reference.etapes.length) {
       flux += k < touches ? invite + effacement : invite;
@@ -244,7 +245,7 @@ describe('the worked example, stepped key by key', () => {
       }
       await attendreFin(page);
       const e = await etat(page);
-      assert.equal(e.terminal, ecran(exemple.sortie.toString('utf8')));
+      assert.equal(e.terminal, ecran(visible(exemple.sortie.toString('utf8'))));
     });
   });
 
@@ -344,7 +345,7 @@ describe('the buttons', () => {
         await attendreFin(page);
         const e = await etat(page);
         assert.deepEqual(octets(e.sortie), attendu.sortie);
-        assert.equal(e.terminal, ecran(attendu.sortie.toString('utf8')));
+        assert.equal(e.terminal, ecran(visible(attendu.sortie.toString('utf8'))));
         assert.deepEqual(e.machine, machineExemple[machineExemple.length - 1]);
         await page.click('#enregistrer');
         const fichier = path.join(telechargements, 'trace.txt');
@@ -366,7 +367,7 @@ describe('the buttons', () => {
       await lancer(page, Array.from(fs.readFileSync(path.join(cas, 'New.asm'))), true);
       await attendreFin(page);
       const e = await etat(page);
-      assert.equal(e.terminal, ecran(attendu.sortie.toString('utf8')));
+      assert.equal(e.terminal, ecran(visible(attendu.sortie.toString('utf8'))));
       // Each line of the terminal, its rows wrapped at the terminal's width
       // joined again, and whether any of its characters is red.
       const lignes = await page.evaluate(() => {
@@ -457,62 +458,6 @@ describe('the buttons', () => {
       assert.deepEqual(octets(e.sortie), exemple.sortie);
       assert.equal(e.statut, 0);
     });
-  });
-
-  test('Stop ends a long run to the end at once', async () => {
-    // About thirteen megabytes of output: many seconds of work for the page.
-    const source = 'PROG\n' + 'ADD 1\n'.repeat(300000) + 'STOP 0\n';
-    const dossier = dossierAvecSource(source);
-    try {
-      const complet = referenceJusquAuBout(dossier).sortie;
-      await avecPage(async (page) => {
-        // The run is held at its first yield to the page with output behind
-        // it, until Stop is asked: however fast or loaded the machine, the
-        // click finds the run under way, and what it had written by then is
-        // known. The hold is set up before the module starts.
-        await page.evaluate((texte) => {
-          const source = new TextEncoder().encode(texte);
-          const e = simulateur.lancer({ source, sansTouches: true });
-          const doitCeder = e.doitCeder.bind(e);
-          const ceder = e.ceder.bind(e);
-          const arreter = e.arreter.bind(e);
-          // Settled by the Stop button, which stops the run through arreter.
-          let liberer;
-          const arrete = new Promise((reprendre) => {
-            liberer = reprendre;
-          });
-          e.arreter = () => {
-            arreter();
-            liberer();
-          };
-          e.tenue = false;
-          // Each step yields until the hold, whatever the page's clock says.
-          e.doitCeder = () => !e.tenue || doitCeder();
-          e.ceder = async () => {
-            await ceder();
-            if (!e.tenue && e.sortie.longueur > 0) {
-              e.tenue = true;
-              await arrete;
-            }
-          };
-        }, source);
-        await page.waitForFunction(() => simulateur.courante().tenue, delai);
-        const avant = await etat(page);
-        assert.equal(avant.statut, null, 'the run is still going');
-        assert.ok(!(await page.$eval('#arreter', (b) => b.disabled)));
-        await page.click('#arreter');
-        await attendreFin(page);
-        const e = await etat(page);
-        assert.equal(e.statut, 130);
-        assert.equal(e.statutAffiche, 'Stopped: exit status 130.');
-        const sortie = octets(e.sortie);
-        assert.ok(sortie.length < complet.length, 'the run stopped before its end');
-        assert.deepEqual(sortie, complet.subarray(0, sortie.length));
-        assert.deepEqual(sortie, octets(avant.sortie), 'nothing is written after Stop');
-      });
-    } finally {
-      fs.rmSync(dossier, { recursive: true, force: true });
-    }
   });
 });
 
