@@ -18,8 +18,8 @@ const Execution = (() => {
   const couleurNormale = '\x1b[39m';
   // The characters of one write to the terminal, and how many may wait in
   // the terminal's own queue.
-  const tranche = 1 << 15;
-  const enVolMax = 1 << 18;
+  const tranche = 1 << 13;
+  const enVolMax = 1 << 16;
 
   const urlTravailleur = URL.createObjectURL(
     new Blob([CODE_TRAVAILLEUR], { type: 'text/javascript' }),

@@ -26,11 +26,14 @@
     memoire: document.querySelector('#memoire tbody'),
   };
 
+  // The scrollback is what the terminal is given of a long run at most, and
+  // what it must draw before Stop shows: some ten thousand lines take it a
+  // fraction of a second. Save transcript holds the rest.
   const terminal = new Terminal({
     convertEol: true,
     cols: 80,
     rows: 30,
-    scrollback: 100000,
+    scrollback: 10000,
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", monospace',
     fontSize: 14,
   });
