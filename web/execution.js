@@ -25,9 +25,9 @@ const Execution = (() => {
     new Blob([CODE_TRAVAILLEUR], { type: 'text/javascript' }),
   );
   // A worker made ahead of the next run, its module already compiling.
-  let reserve = null;
+  let reserve = new Worker(urlTravailleur);
   function prendreTravailleur() {
-    const travailleur = reserve ?? new Worker(urlTravailleur);
+    const travailleur = reserve;
     reserve = new Worker(urlTravailleur);
     return travailleur;
   }
@@ -92,6 +92,7 @@ const Execution = (() => {
       // once the terminal shows all.
       this.statutProgramme = null;
       this.travailleurFini = false;
+      this.termine = false;
       // The text still to be written to the terminal, [texte, line feeds]
       // from aEcrire[tete] on, and the line feeds it holds in all.
       this.aEcrire = [];
@@ -266,7 +267,7 @@ const Execution = (() => {
         for (const aJour of this.attenteAJour.splice(0)) {
           aJour();
         }
-        if (this.travailleurFini && this.statut === null && this.echec === null) {
+        if (this.travailleurFini && !this.termine) {
           this.terminer();
         }
       }
@@ -295,7 +296,10 @@ const Execution = (() => {
     }
 
     terminer() {
-      this.statut = this.statutProgramme;
+      this.termine = true;
+      if (this.echec === null) {
+        this.statut = this.statutProgramme;
+      }
       this.enAttente = false;
       this.liens.terminee(this);
       if (this.liens.estCourante(this)) {
@@ -315,8 +319,7 @@ const Execution = (() => {
       }
       this.terminerTravailleur();
       this.echec = String(message);
-      this.liens.terminee(this);
-      this.finie();
+      this.ecrireSuite();
     }
 
     // Whether the program runs still (the terminal may still be showing
