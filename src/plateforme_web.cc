@@ -241,13 +241,13 @@ bool Console::pause(const VueMachine& vue) {
     return true;
   }
   montrerVue(vue);
+  // The rows that the prompt takes as it is written: a terminal narrowed
+  // during the wait keeps the row it is on as it was.
+  const std::string effacement =
+      effacementInvite(static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
   pageEcrireTerminal(invitePause);
   const bool touche =
       pagePrendreTouche() != 0 || (!plateforme::arretDemande() && pageAttendreTouche() != 0);
-  // The width as the terminal has it now, which a resize during the wait
-  // may have changed.
-  const std::string effacement =
-      effacementInvite(static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
   pageEcrireTerminal(effacement.c_str());
   return touche && !plateforme::arretDemande();
 }

@@ -50,17 +50,25 @@ function programmeLong(n) {
 }
 
 // The lines of the terminal for standard output alone, as the console's
-// text shows there: tabs to the next multiple of eight, no trailing blanks.
+// text shows there: a tab moves to the next multiple of eight columns, and
+// the columns it passes over show as spaces but at the end of a line.
 function lignesEcran(texte) {
   return visible(texte)
     .replace(/\n+$/, '')
     .split('\n')
     .map((ligne) => {
-      let resultat = '';
+      const cellules = [];
       for (const c of ligne) {
-        resultat += c === '\t' ? ' '.repeat(8 - (resultat.length % 8)) : c;
+        if (c === '\t') {
+          cellules.length = (Math.floor(cellules.length / 8) + 1) * 8;
+        } else {
+          cellules.push(c);
+        }
       }
-      return resultat.trimEnd();
+      while (cellules.length > 0 && cellules[cellules.length - 1] === undefined) {
+        cellules.pop();
+      }
+      return Array.from(cellules, (c) => c ?? ' ').join('');
     });
 }
 
@@ -188,6 +196,39 @@ describe('Stop', () => {
       assert.deepEqual(sortie, attendu.subarray(0, sortie.length));
       assert.ok(!e.terminal.includes('Press any key'), 'no prompt is left on the screen');
     });
+  });
+});
+
+describe('the terminal\'s width', () => {
+  test('the prompt is erased for the width it was written at, the terminal narrowed during the wait or not', async () => {
+    // The prompt, 31 columns, is one row of an 80-column terminal. Narrowed
+    // to 20 columns during the last wait, the terminal keeps the prompt's
+    // row as it was, and an erasure made for two rows of 20 would take the
+    // line above it too. The next prompt is written for 20 columns.
+    const source = 'DIRECTIVES\nX VAR 10\nMAIN ORG 100\nPROG\nLDA X\nSTOP 0\n';
+    const attendu = reference(source);
+    for (const attente of [2, 3]) {
+      await avecPage(async (page) => {
+        // One wait for PROG, LDA X and STOP 0.
+        await lancer(page, source, {});
+        for (let k = 1; k <= 3; k += 1) {
+          await page.waitForFunction(
+            (k) => simulateur.courante().attentes === k && simulateur.courante().enAttente,
+            delai,
+            k,
+          );
+          if (k === attente) {
+            await page.evaluate(() => simulateur.terminal.resize(20, 30));
+          }
+          await page.evaluate(() => simulateur.terminal.input('x', true));
+        }
+        await attendreFin(page);
+        const e = await etat(page);
+        assert.equal(e.statut, 0);
+        assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
+        assert.equal(e.terminal, lignesEcran(attendu.sortie.toString('utf8')).join('\n'));
+      });
+    }
   });
 });
 
