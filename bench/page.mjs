@@ -6,10 +6,10 @@
 //     its last line and the status says it has ended (fin), and the
 //     longest task of the page's main thread meanwhile (PerformanceObserver,
 //     'longtask': tasks over 50 ms);
-//   - Stop, clicked with the mouse half a second into such a run while
-//     every core of the machine is kept busy by a process of its own: the
-//     time from the click, as the browser received it, until the status
-//     says that the run has stopped.
+//   - Stop, clicked with the mouse as soon as such a run's first output
+//     shows, while every core of the machine is kept busy by a process of
+//     its own: the time from the click, as the browser received it, until
+//     the status says that the run has stopped.
 // Prints a markdown table, each figure the median and the worst of the
 // repetitions (5 by default).
 import { spawn, spawnSync } from 'node:child_process';
@@ -58,8 +58,10 @@ async function jusquAuBout(page) {
   }, source);
 }
 
-// One run stopped by a click half a second after its start, on a page of
-// its own: the time from the click's event to the status that says so.
+// One run stopped by a click as soon as its output shows, on a page of its
+// own: the time from the click's event to the status that says so, or
+// null when the program had ended before the click (Stop is then off
+// while the terminal draws the rest).
 async function arret() {
   const page = await ouvrir(navigateur);
   await page.evaluate((octets) => {
@@ -88,11 +90,12 @@ async function arret() {
     });
     simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
   }, source);
-  await new Promise((r) => setTimeout(r, 500));
+  await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0);
   await page.click('#arreter');
   const mesure = await page.evaluate(async () => {
-    const delai = await window.mesureArret;
-    return { delai, statut: simulateur.courante().statut };
+    const e = simulateur.courante();
+    const delai = await Promise.race([window.mesureArret, e.fin.then(() => null)]);
+    return { delai, statut: e.statut };
   });
   await page.close();
   return mesure;
@@ -120,12 +123,16 @@ try {
   const occupants = os.cpus().map(() => spawn(process.execPath, ['-e', 'for(;;);'], { stdio: 'ignore' }));
   const arrets = [];
   try {
-    for (let k = 0; k < repetitions; k += 1) {
-      const a = await arret();
-      if (a.statut !== 130) {
-        throw new Error(`the stopped run ended with status ${a.statut}`);
+    for (let essais = 0; arrets.length < repetitions; essais += 1) {
+      if (essais === 3 * repetitions) {
+        throw new Error('the program keeps ending before the click');
       }
-      arrets.push(a.delai);
+      const a = await arret();
+      if (a.delai === null) {
+        console.error('the program ended before the click; once more');
+      } else {
+        arrets.push(a.delai);
+      }
     }
   } finally {
     for (const occupant of occupants) {
