@@ -123,6 +123,13 @@ const Aide& aide();
 // A diagnostic must then come after the output written before it.
 bool sortiesVuesEnsemble();
 
+// Hands the platform one diagnostic or warning of the run as it is
+// reported, as plain data: its severity, its place in the source (0 when
+// unknown), the identifier of its message and the message itself. A page
+// shows them beside the source; a console has nothing to do with them.
+void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
+                     std::string_view identifiant, std::string_view texte);
+
 }  // namespace plateforme
 
 // What a wait may show of the machine as it stands after the last step,

@@ -256,6 +256,9 @@ bool sortiesVuesEnsemble() {
   return sortie.st_dev == erreur.st_dev && sortie.st_ino == erreur.st_ino;
 }
 
+// A console shows a diagnostic as its line on standard error alone.
+void noterDiagnostic(bool, std::size_t, std::size_t, std::string_view, std::string_view) {}
+
 }  // namespace plateforme
 
 struct Console::Etat {

@@ -1,21 +1,22 @@
-// The platform layer in a web page, built with emscripten. The page creates
-// one module instance per run and hands it, as Module.page, the few things
-// that a console needs: a terminal to show text on, a queue of key presses,
-// a stop flag and a panel for the machine.
+// The platform layer in a web page, built with emscripten. The program runs
+// in a Web Worker (web/travailleur.js), one module instance per run, which
+// hands it, as Module.page, the few things that a console needs: a terminal
+// to show text on, the key presses, a stop flag, a panel for the machine and
+// a list for the diagnostics. All of them are posted to the page.
 //
-// Standard output and standard error are the byte devices that the page
+// Standard output and standard error are the byte devices that the worker
 // gives the module (Module.stdout and Module.stderr): the page keeps the
-// bytes of standard output as the transcript and writes them to its terminal
-// as they are, and shows those of standard error there in red. A wait writes
-// its prompt to the terminal alone, never into standard output, then
-// suspends the program (ASYNCIFY) until the page hands it one key press; the
-// keys pressed ahead of time wait in the page's queue, one step each. The
-// page's Stop button is this platform's stop request, and it wakes a wait.
+// bytes of standard output as the transcript and shows both streams in its
+// terminal, standard error in red. A wait writes its prompt to the terminal
+// alone, never into standard output, then suspends the program (ASYNCIFY)
+// until the page hands it one key press; the keys pressed ahead of time wait
+// in the worker, one step each. The page's Stop button, during a wait, is
+// this platform's stop request, and it wakes the wait; at any other time
+// the page ends the worker itself.
 //
 // A run "to the end" gets no keys at all, as with standard input from
-// /dev/null: its waits return at once, but now and then they hand control
-// back to the page, so that the output shows as it grows and a click on Stop
-// is seen.
+// /dev/null: its waits return at once, and the run never hands control back,
+// since it has a thread of its own.
 #include "plateforme.h"
 
 #include <algorithm>
@@ -65,17 +66,15 @@ EM_JS(void, pageEcrireTerminal, (const char* texte), {
   Module.page.ecrireTerminal(UTF8ToString(texte));
 });
 
-// Gives 1 for a key press, 0 when the run is to stop.
+// Begins a wait: gives 1 when a key pressed ahead of it is there to take,
+// without suspending the program.
+EM_JS(int, pagePrendreTouche, (), {
+  return Module.page.prendreTouche() ? 1 : 0;
+});
+
+// Waits for the next key press: gives 1 for it, 0 when the run is to stop.
 EM_ASYNC_JS(int, pageAttendreTouche, (), {
   return await Module.page.attendreTouche();
-});
-
-EM_JS(int, pageDoitCeder, (), {
-  return Module.page.doitCeder() ? 1 : 0;
-});
-
-EM_ASYNC_JS(void, pageCeder, (), {
-  await Module.page.ceder();
 });
 
 EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurConnu,
@@ -91,6 +90,18 @@ EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurCo
     MBR: UTF8ToString(MBR, longueurMBR),
     motStocke: motStocke,
     memoire: HEAP16.slice(mots >> 1, (mots >> 1) + taille),
+  });
+});
+
+// One diagnostic or warning as the page's record of it.
+EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char* identifiant,
+                                  int longueurIdentifiant, const char* texte, int longueurTexte), {
+  Module.page.noterDiagnostic({
+    gravite: erreur ? 'error' : 'warning',
+    ligne: ligne > 0 ? ligne : null,
+    colonne: colonne > 0 ? colonne : null,
+    identifiant: UTF8ToString(identifiant, longueurIdentifiant),
+    texte: UTF8ToString(texte, longueurTexte),
   });
 });
 // clang-format on
@@ -215,13 +226,16 @@ bool sortiesVuesEnsemble() {
   return true;
 }
 
+void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
+                     std::string_view identifiant, std::string_view texte) {
+  pageNoterDiagnostic(erreur ? 1 : 0, longueur(ligne), longueur(colonne), identifiant.data(),
+                      longueur(identifiant.size()), texte.data(), longueur(texte.size()));
+}
+
 }  // namespace plateforme
 
-// The page keeps the keys; the console keeps only whether its next wait,
-// in a run to the end, hands control back to the page.
-struct Console::Etat {
-  bool ceder = false;
-};
+// The worker keeps the keys.
+struct Console::Etat {};
 
 Console::Console(int) : etat(new Etat) {}
 
@@ -236,11 +250,7 @@ bool Console::peutBloquer() {
   if (plateforme::arretDemande()) {
     return false;
   }
-  if (pageSansTouches() != 0) {
-    etat->ceder = pageDoitCeder() != 0;
-    return etat->ceder;
-  }
-  return true;
+  return pageSansTouches() == 0;
 }
 
 bool Console::montreMachine() const {
@@ -252,18 +262,17 @@ bool Console::pause(const VueMachine& vue) {
     return false;
   }
   if (pageSansTouches() != 0) {
-    if (etat->ceder) {
-      etat->ceder = false;
-      pageCeder();
-    }
-    return !plateforme::arretDemande();
+    return true;
   }
   montrerVue(vue);
+  // The rows that the prompt takes as it is written: a terminal narrowed
+  // during the wait keeps the row it is on as it was.
   const char* const invite = traduire(plateforme::invitePause);
   const std::string effacement = effacementInvite(
       colonnesTexte(invite), static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
   pageEcrireTerminal(invite);
-  const bool touche = pageAttendreTouche() != 0;
+  const bool touche =
+      pagePrendreTouche() != 0 || (!plateforme::arretDemande() && pageAttendreTouche() != 0);
   pageEcrireTerminal(effacement.c_str());
   return touche && !plateforme::arretDemande();
 }

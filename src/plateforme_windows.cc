@@ -298,6 +298,9 @@ bool sortiesVuesEnsemble() {
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// A console shows a diagnostic as its line on standard error alone.
+void noterDiagnostic(bool, std::size_t, std::size_t, std::string_view, std::string_view) {}
+
 }  // namespace plateforme
 
 struct Console::Etat {

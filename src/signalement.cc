@@ -60,6 +60,9 @@ void signaler(const Diagnostic& diagnostic, std::string_view suite) {
   if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortieStandard().bon()) {
     return;
   }
+  plateforme::noterDiagnostic(diagnostic.gravite == Gravite::ERREUR, diagnostic.place.ligne,
+                              diagnostic.place.colonne, identifiant(diagnostic),
+                              texteMessage(diagnostic));
   if (diagnosticsSepares) {
     // Only whole diagnostics, each with its excerpt, are written, so that
     // the lines of other programs writing to the same file never cut into

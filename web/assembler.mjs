@@ -36,10 +36,22 @@ const fichiers = {
   'pas.js': fs.readFileSync(path.join(ici, 'pas.js'), 'utf8'),
   'langue.js': fs.readFileSync(path.join(ici, 'langue.js'), 'utf8'),
   'textes.js': fs.readFileSync(cheminTextes, 'utf8'),
-  'simulateur.js': fs.readFileSync(cheminModule, 'utf8'),
   'editeur.js': fs.readFileSync(cheminEditeur, 'utf8'),
+  'execution.js': fs.readFileSync(path.join(ici, 'execution.js'), 'utf8'),
   'xterm.js': fs.readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8'),
   'xterm.css': fs.readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8'),
+  // The worker's code, the module and travailleur.js, as one text: the page
+  // makes the worker from it through a blob URL, which needs no fetch. "<"
+  // is escaped so that the text can stand inside a <script> element.
+  'code_travailleur.js':
+    '// The code of the worker that runs the program (see travailleur.js).\n' +
+    'const CODE_TRAVAILLEUR = ' +
+    JSON.stringify(
+      fs.readFileSync(cheminModule, 'utf8') +
+        '\n' +
+        fs.readFileSync(path.join(ici, 'travailleur.js'), 'utf8'),
+    ).replace(/</g, '\\u003c') +
+    ';\n',
   'exemples.js': `// The bundled examples, by folder name.\nconst EXEMPLES = ${JSON.stringify(exemples, null, 2)};\n`,
 };
 

@@ -51,7 +51,10 @@ function creerTerminal(hote, idAide) {
     convertEol: true,
     cols: colonnesMax,
     rows: rangees,
-    scrollback: 100000,
+    // The most the terminal is given of a long run, and what it must draw
+    // before Stop shows: some ten thousand lines take it a fraction of a
+    // second. Save transcript holds the rest.
+    scrollback: 10000,
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", monospace',
     fontSize: 14,
     // At a line height of 1, a row is as tall as the font's em box and the

@@ -1,51 +1,26 @@
 // The page: an editor holding New.asm, the buttons, a terminal (xterm) and
-// the machine panel. Each run is a fresh instance of the module that
-// simulateur.js creates (creerSimulateur), so that nothing of one run is left
-// in the next. The platform layer of the module (plateforme_web.cc) calls
-// back into the run through Module.page: the prompt and its erasure for the
-// terminal, the key waits, the stop flag, and the machine for the panel.
+// the machine panel. Each run is a fresh Web Worker with its own instance of
+// the module (execution.js, travailleur.js), so that nothing of one run is
+// left in the next and the page never waits for a run.
 //
-// The terminal shows exactly the bytes that the program writes: standard
-// output as it is, standard error the same but in red. Only the line ends
-// are turned into carriage returns and line feeds, by the terminal itself
-// (convertEol), for the display; the transcript keeps the raw bytes.
+// The terminal shows the bytes that the program writes: standard output as
+// it is, standard error the same but in red, the control characters of both
+// as visible symbols. Only the line ends are turned into carriage returns
+// and line feeds, by the terminal itself (convertEol), for the display; the
+// transcript keeps the raw bytes.
 'use strict';
 
 (() => {
-  const rouge = '\x1b[31m';
-  const couleurNormale = '\x1b[39m';
-  // How long a run to the end keeps the page busy before it hands control
-  // back, so that its output shows and a click on Stop is seen.
-  const dureeSansCeder = 30;
-
   const boutonLancer = document.getElementById('lancer');
   const boutonJusquAuBout = document.getElementById('jusquAuBout');
   const boutonArreter = document.getElementById('arreter');
   const boutonEnregistrer = document.getElementById('enregistrer');
   const statut = document.getElementById('statut');
+  const avis = document.getElementById('avis');
   const { t, afficher } = langue;
 
   const terminal = creerTerminal(document.getElementById('terminal'), 'aideTerminal');
   degagerBarre(boutonArreter.parentElement);
-
-  // Bytes that grow at the end, kept in one array that doubles as needed.
-  class Octets {
-    constructor() {
-      this.tampon = new Uint8Array(1024);
-      this.longueur = 0;
-    }
-    ajouter(octet) {
-      if (this.longueur === this.tampon.length) {
-        const plusGrand = new Uint8Array(this.tampon.length * 2);
-        plusGrand.set(this.tampon);
-        this.tampon = plusGrand;
-      }
-      this.tampon[this.longueur++] = octet;
-    }
-    contenu() {
-      return this.tampon.slice(0, this.longueur);
-    }
-  }
 
   // The run under way or the last one; only it may write to the terminal.
   let courante = null;
@@ -53,7 +28,8 @@
   // The other parts of the page hear of the current run's events through
   // simulateur.ecouter(nom, f): 'lancement' (execution, options) when a run
   // starts, 'vue' (the machine at a wait or at the end), 'diagnostic' (a
-  // diagnostic's record) and 'fin' (execution) once it has ended.
+  // diagnostic's record) and 'fin' (execution) once it has ended and the
+  // terminal shows its last line.
   const auditeurs = { lancement: [], vue: [], diagnostic: [], fin: [] };
   function ecouter(nom, auditeur) {
     auditeurs[nom].push(auditeur);
@@ -64,172 +40,54 @@
     }
   }
 
-  // Hands control back to the page until its next task.
-  function tacheSuivante() {
-    return new Promise((reprendre) => {
-      const canal = new MessageChannel();
-      canal.port1.onmessage = () => reprendre();
-      canal.port2.postMessage(null);
-    });
-  }
-
-  // One run of the program. `source` is the content of New.asm (bytes), or
-  // null for no file at all; `dossier` makes New.asm a folder instead;
-  // `sansTouches` runs to the end, as with standard input from /dev/null;
-  // `touchesEnAvance` key presses are given ahead, one step each; `langue`
-  // is the language of the program's own texts, which the platform layer
-  // reads as Module.page.langue.
-  class Execution {
-    constructor({ source, dossier = false, sansTouches = false, touchesEnAvance = 0, langue }) {
-      this.source = source;
-      this.langue = langue;
-      this.dossier = dossier;
-      this.sansTouches = sansTouches;
-      this.sortie = new Octets();
-      this.erreur = new Octets();
-      // The bytes still to be written to the terminal, in the order of the
-      // writes: [descripteur, [octets...]] for each stretch of one stream.
-      this.aAfficher = [];
-      this.affichagePrevu = false;
-      // Key presses that no wait has taken yet.
-      this.touchesEnAvance = touchesEnAvance;
-      this.reveil = null;
-      this.arret = false;
-      // Waits begun so far, and whether the run is blocked in one now.
-      this.attentes = 0;
-      this.enAttente = false;
-      this.derniereCession = performance.now();
-      this.statut = null;
-      this.echec = null;
-    }
-
-    // The calls of the platform layer.
-    arretDemande() {
-      return this.arret;
-    }
-    largeurTerminal() {
-      return terminal.cols;
-    }
-    ecrireTerminal(texte) {
-      this.afficher();
-      if (this === courante) {
-        terminal.write(texte);
-      }
-    }
-    async attendreTouche() {
-      this.afficher();
-      this.attentes += 1;
-      if (this.arret) {
-        return 0;
-      }
-      if (this.touchesEnAvance > 0) {
-        this.touchesEnAvance -= 1;
-        return 1;
-      }
-      this.enAttente = true;
-      const touche = await new Promise((reprendre) => {
-        this.reveil = reprendre;
-      });
-      this.enAttente = false;
-      return touche;
-    }
-    doitCeder() {
-      return performance.now() - this.derniereCession > dureeSansCeder;
-    }
-    async ceder() {
-      this.afficher();
-      await tacheSuivante();
-      this.derniereCession = performance.now();
-    }
-    montrer(vue) {
-      if (this === courante) {
-        avertir('vue', vue);
-      }
-    }
-
-    // The byte devices of standard output (1) and standard error (2).
-    recevoir(descripteur, octet) {
-      (descripteur === 1 ? this.sortie : this.erreur).ajouter(octet);
-      const dernier = this.aAfficher[this.aAfficher.length - 1];
-      if (dernier && dernier[0] === descripteur) {
-        dernier[1].push(octet);
-      } else {
-        this.aAfficher.push([descripteur, [octet]]);
-      }
-      if (!this.affichagePrevu) {
-        this.affichagePrevu = true;
-        queueMicrotask(() => this.afficher());
-      }
-    }
-
-    // Writes to the terminal what the program has written since last time.
-    afficher() {
-      this.affichagePrevu = false;
-      const morceaux = this.aAfficher;
-      this.aAfficher = [];
-      if (this !== courante) {
-        return;
-      }
-      for (const [descripteur, octets] of morceaux) {
-        if (descripteur === 2) {
-          terminal.write(rouge);
-        }
-        terminal.write(Uint8Array.from(octets));
-        if (descripteur === 2) {
-          terminal.write(couleurNormale);
-        }
-      }
-    }
-
-    // A key press from the terminal: it wakes the wait, or waits for one.
-    touche() {
-      if (this.statut !== null || this.sansTouches) {
-        return;
-      }
-      const reveil = this.reveil;
-      if (reveil) {
-        this.reveil = null;
-        reveil(1);
-      } else {
-        this.touchesEnAvance += 1;
-      }
-    }
-
-    arreter() {
-      this.arret = true;
-      const reveil = this.reveil;
-      if (reveil) {
-        this.reveil = null;
-        reveil(0);
-      }
-    }
-
-    // Creates the module, puts New.asm in its file system and runs main;
-    // gives main's exit status.
-    async executer() {
-      const module = await creerSimulateur({
-        page: this,
-        stdin: () => null,
-        stdout: (octet) => this.recevoir(1, octet),
-        stderr: (octet) => this.recevoir(2, octet),
-        print: (texte) => console.log(texte),
-        printErr: (texte) => console.warn(texte),
-      });
-      if (this.dossier) {
-        module.FS.mkdir('/New.asm');
-      } else if (this.source !== null) {
-        module.FS.writeFile('/New.asm', this.source);
-      }
-      module.FS.chdir('/');
-      return module.ccall('main', 'number', [], [], { async: true });
-    }
-  }
-
   function montrerBoutons() {
-    const enCours = courante !== null && courante.statut === null && courante.echec === null;
+    const enCours = courante !== null && courante.enCours();
     boutonArreter.disabled = !enCours;
     boutonEnregistrer.disabled = courante === null;
   }
+
+  // The line that says what the terminal could not keep of the run.
+  function montrerAvis(execution) {
+    const perdues = execution.lignesPerdues();
+    avis.hidden = perdues === null;
+    afficher(avis, () => {
+      const nombre = (n) => n.toLocaleString(langue.choisie());
+      avis.textContent =
+        perdues === null
+          ? ''
+          : t(
+              'The terminal shows the last {0} lines; Save transcript holds all {1}.',
+              nombre(perdues.gardees),
+              nombre(perdues.lignes),
+            );
+    });
+  }
+
+  // What a run needs of the page, each called for the current run only; the
+  // status shows once the terminal shows the run's last line.
+  const liens = {
+    terminal,
+    estCourante: (execution) => execution === courante,
+    montrer: (vue) => avertir('vue', vue),
+    diagnostic: (d) => avertir('diagnostic', d),
+    terminee(execution) {
+      if (execution === courante) {
+        afficher(statut, () => {
+          statut.textContent =
+            execution.echec !== null
+              ? t('The program failed: {0}', execution.echec)
+              : execution.arret
+                ? t('Stopped: exit status {0}.', execution.statut)
+                : t('Finished: exit status {0}.', execution.statut);
+        });
+        montrerAvis(execution);
+      }
+      montrerBoutons();
+      if (execution === courante) {
+        avertir('fin', execution);
+      }
+    },
+  };
 
   // Starts a fresh run on a clean terminal and panel, after stopping the
   // one under way. Gives the run; its end is in `fin`. The run speaks the
@@ -239,44 +97,20 @@
       courante.arreter();
     }
     const options = { ...optionsDonnees, langue: optionsDonnees.langue ?? langue.choisie() };
-    const execution = new Execution(options);
-    courante = execution;
-    // The reset goes through the queue of writes, so that the writes of the
-    // last run that the terminal has not parsed yet cannot show after it.
+    // The reset goes through the terminal's queue of writes, after what it
+    // has of the last run.
     terminal.write('\x1bc');
+    const execution = new Execution(options, liens);
+    courante = execution;
     avertir('lancement', execution, options);
+    avis.hidden = true;
     afficher(statut, () => {
       statut.textContent = execution.sansTouches
         ? t('Running to the end…')
         : t('Running: press a key in the terminal for each step.');
     });
     montrerBoutons();
-    execution.fin = execution.executer().then(
-      (statutSortie) => {
-        execution.afficher();
-        execution.statut = statutSortie;
-        if (execution === courante) {
-          afficher(statut, () => {
-            statut.textContent = execution.arret
-              ? t('Stopped: exit status {0}.', statutSortie)
-              : t('Finished: exit status {0}.', statutSortie);
-          });
-        }
-      },
-      (erreur) => {
-        execution.echec = String(erreur);
-        if (execution === courante) {
-          afficher(statut, () => {
-            statut.textContent = t('The program failed: {0}', execution.echec);
-          });
-        }
-      },
-    ).finally(() => {
-      montrerBoutons();
-      if (execution === courante) {
-        avertir('fin', execution);
-      }
-    });
+    execution.travailleur.addEventListener('message', montrerBoutons);
     return execution;
   }
 
@@ -317,6 +151,7 @@
       courante.touche();
     }
   });
+  terminal.onResize(({ cols }) => courante?.largeur(cols));
 
   boutonLancer.addEventListener('click', (evenement) => lancerEditeur(false, evenement));
   boutonJusquAuBout.addEventListener('click', (evenement) => lancerEditeur(true, evenement));
@@ -324,6 +159,7 @@
     if (courante !== null) {
       courante.arreter();
     }
+    montrerBoutons();
     montrerTerminal(evenement);
   });
   boutonEnregistrer.addEventListener('click', enregistrer);
@@ -348,9 +184,11 @@
     return lignes.join('\n');
   }
 
-  // Resolves once the terminal has shown everything written to it so far.
-  function terminalAJour() {
-    return new Promise((fini) => terminal.write('', fini));
+  // Resolves once the terminal has shown everything written to it so far,
+  // the current run's text too.
+  async function terminalAJour() {
+    await courante?.aJour();
+    await new Promise((fini) => terminal.write('', fini));
   }
 
   // For the tests and the curious: the page's runs and its terminal.

@@ -26,8 +26,7 @@
   const texteVitesse = document.getElementById('texteVitesse');
   const { t, afficher } = langue;
 
-  // The current run, with the options it was started with and the views
-  // it has shown.
+  // The current run, with the options it was started with.
   let suivi = null;
   // The slow run: its run, whether it is paused, and its pending key press.
   let lent = null;
@@ -62,8 +61,9 @@
       return null;
     }
     const execution = suivi.execution;
-    const pas = suivi.vues - 1;
-    if (execution.arret || execution.echec !== null || pas < 1 || pas < suivi.depart) {
+    // Each wait that has ended was one step.
+    const pas = execution.enAttente ? execution.attentes - 1 : execution.attentes;
+    if (execution.arret || execution.echec !== null || pas < 1 || execution.touchesEnAvance > 0) {
       return null;
     }
     return pas;
@@ -171,7 +171,7 @@
   }
 
   simulateur.ecouter('lancement', (execution, options) => {
-    suivi = { execution, options, vues: 0, depart: options.touchesEnAvance ?? 0 };
+    suivi = { execution, options };
     if (lent !== null && lent.execution !== execution) {
       finirLent();
     }
@@ -181,9 +181,6 @@
 
   simulateur.ecouter('vue', (vue) => {
     panneau.montrer(vue);
-    if (suivi !== null && suivi.execution === simulateur.courante()) {
-      suivi.vues += 1;
-    }
     if (lent !== null && lent.execution === simulateur.courante()) {
       prevoirCle();
     }

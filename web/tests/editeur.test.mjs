@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir, pageSeule, remplacerTexte } from './navigateur.mjs';
+import { lancerNavigateur, ouvrir, pageSeule, remplacerTexte, telechargements } from './navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
@@ -129,34 +129,6 @@ async function jusquAuBout(page) {
     const e = simulateur.courante();
     return { sortie: Array.from(e.sortie.contenu()), erreur: Array.from(e.erreur.contenu()), statut: e.statut };
   }).then((r) => ({ sortie: Buffer.from(r.sortie), erreur: Buffer.from(r.erreur), statut: r.statut }));
-}
-
-// Downloads go to a folder of the test's own; gives the file once written.
-async function telechargement(page) {
-  const dossier = fs.mkdtempSync(path.join(temporaire, 'telechargements-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: dossier,
-    browserContextId: page.browserContext().id,
-  });
-  return async (nom) => {
-    const chemin = path.join(dossier, nom);
-    await new Promise((fini, echec) => {
-      const debut = Date.now();
-      const voir = () => {
-        if (fs.existsSync(chemin)) {
-          fini();
-        } else if (Date.now() - debut > delai.timeout) {
-          echec(new Error(`no download of ${nom}`));
-        } else {
-          setTimeout(voir, 50);
-        }
-      };
-      voir();
-    });
-    return fs.readFileSync(chemin);
-  };
 }
 
 // Chooses an example; `reponse` is what the confirm dialog gets, if one
@@ -311,16 +283,20 @@ describe('Open and Save', () => {
   test('Save downloads New.asm with the editor\'s bytes: the opened file\'s own, then the edited text', async () => {
     const octets = source('etat_octets_hors_utf8');
     await avecPage(async (page) => {
-      const fichierTelecharge = await telechargement(page);
+      const t = await telechargements(page);
       await ouvrirFichier(page, ecrireFichier('New.asm', octets));
-      await page.click('#enregistrerSource');
-      assert.deepEqual(await fichierTelecharge('New.asm'), octets);
+      assert.deepEqual(await t.prendre(() => page.click('#enregistrerSource')), {
+        nom: 'New.asm',
+        octets,
+      });
 
       const texte = 'PROG\nSET #1\nSTOP 0\n';
       await remplacerTexte(page, texte);
-      const suivant = await telechargement(page);
-      await page.click('#enregistrerSource');
-      assert.deepEqual(await suivant('New.asm'), Buffer.from(texte));
+      assert.deepEqual(await t.prendre(() => page.click('#enregistrerSource')), {
+        nom: 'New.asm',
+        octets: Buffer.from(texte),
+      });
+      t.fermer();
     });
   });
 });
@@ -355,10 +331,10 @@ describe('the examples', () => {
 
   test('after Save, an example replaces the text without asking', async () => {
     await avecPage(async (page) => {
-      const fichierTelecharge = await telechargement(page);
+      const t = await telechargements(page);
       await remplacerTexte(page, 'PROG\nSTOP 0\n');
-      await page.click('#enregistrerSource');
-      await fichierTelecharge('New.asm');
+      await t.prendre(() => page.click('#enregistrerSource'));
+      t.fermer();
       assert.equal(await choisir(page, 'symbole_inconnu', false), false);
       assert.notEqual(await texteEditeur(page), 'PROG\nSTOP 0\n');
     });
@@ -466,12 +442,6 @@ describe('the editor during a run', () => {
     await avecPage(async (page) => {
       await ouvrirFichier(page, path.join(dossierCas, cas, 'New.asm'));
       await jusquAuBout(page);
-      // The records of the run, from the page; where the run does not post
-      // them yet, the console's own, given to the page's callback in their
-      // stead.
-      if ((await page.$$('#diagnostics li')).length === 0) {
-        await page.evaluate((records) => records.forEach((d) => simulateur.avertir('diagnostic', d)), attendu);
-      }
       const elements = await page.$$eval('#diagnostics li', (lis) =>
         lis.map((li) => [li.className, li.textContent, li.querySelector('button') !== null]),
       );

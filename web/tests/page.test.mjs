@@ -12,7 +12,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { dossierSite, lancerNavigateur, ouvrir, remplacerTexte } from './navigateur.mjs';
+import {
+  dossierSite,
+  lancerNavigateur,
+  ouvrir,
+  remplacerTexte,
+  telechargements,
+  visible,
+} from './navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
@@ -57,7 +64,8 @@ function dossierAvecSource(texte) {
   return dossier;
 }
 
-// What the terminal shows for `texte`: one line per line feed (the terminal
+// What the terminal shows for `texte`, the program's text as the terminal
+// has it (see visible) and the page's own sequences: one line per line feed (the terminal
 // turns it into a carriage return and a line feed), tab stops every eight
 // columns, a carriage return back to the first column and "ESC [ K" erasing
 // to the end of the line. Columns that nothing was written to show as
@@ -97,7 +105,7 @@ function fluxTerminal(reference, touches) {
   let dejaVu = 0;
   for (let k = 0; k <= touches; k += 1) {
     const sortie = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
-    flux += sortie.subarray(dejaVu).toString('utf8');
+    flux += visible(sortie.subarray(dejaVu).toString('utf8'));
     dejaVu = sortie.length;
     if (k < reference.etapes.length) {
       flux += k < touches ? invite + effacement : invite;
@@ -247,7 +255,7 @@ describe('the worked example, stepped key by key', () => {
       }
       await attendreFin(page);
       const e = await etat(page);
-      assert.equal(e.terminal, ecran(exemple.sortie.toString('utf8')));
+      assert.equal(e.terminal, ecran(visible(exemple.sortie.toString('utf8'))));
     });
   });
 
@@ -334,32 +342,24 @@ describe('every end-to-end case, run to the end', () => {
 describe('the buttons', () => {
   test('Run to the end gives the whole transcript at once, and Save writes it as a text file', async () => {
     const attendu = referenceJusquAuBout(exempleCommente);
-    const telechargements = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-telechargements-'));
-    try {
-      await avecPage(async (page) => {
-        const session = await page.createCDPSession();
-        await session.send('Browser.setDownloadBehavior', {
-          behavior: 'allow',
-          downloadPath: telechargements,
-          browserContextId: page.browserContext().id,
-        });
+    await avecPage(async (page) => {
+      const t = await telechargements(page);
+      try {
         assert.ok(await page.$eval('#enregistrer', (b) => b.disabled));
         await page.click('#jusquAuBout');
         await attendreFin(page);
         const e = await etat(page);
         assert.deepEqual(octets(e.sortie), attendu.sortie);
-        assert.equal(e.terminal, ecran(attendu.sortie.toString('utf8')));
+        assert.equal(e.terminal, ecran(visible(attendu.sortie.toString('utf8'))));
         assert.deepEqual(e.machine, machineExemple[machineExemple.length - 1]);
-        await page.click('#enregistrer');
-        const fichier = path.join(telechargements, 'trace.txt');
-        for (let i = 0; i < 100 && !fs.existsSync(fichier); i += 1) {
-          await new Promise((r) => setTimeout(r, 100));
-        }
-        assert.deepEqual(fs.readFileSync(fichier), attendu.sortie);
-      });
-    } finally {
-      fs.rmSync(telechargements, { recursive: true, force: true });
-    }
+        assert.deepEqual(await t.prendre(() => page.click('#enregistrer')), {
+          nom: 'trace.txt',
+          octets: attendu.sortie,
+        });
+      } finally {
+        t.fermer();
+      }
+    });
   });
 
   test('diagnostics show in red, in their place among the other lines', async () => {
@@ -370,7 +370,7 @@ describe('the buttons', () => {
       await lancer(page, Array.from(fs.readFileSync(path.join(cas, 'New.asm'))), true);
       await attendreFin(page);
       const e = await etat(page);
-      assert.equal(e.terminal, ecran(attendu.sortie.toString('utf8')));
+      assert.equal(e.terminal, ecran(visible(attendu.sortie.toString('utf8'))));
       // Each line of the terminal, its rows wrapped at the terminal's width
       // joined again, and whether any of its characters is red.
       const lignes = await page.evaluate(() => {
@@ -460,62 +460,6 @@ describe('the buttons', () => {
       assert.deepEqual(octets(e.sortie), exemple.sortie);
       assert.equal(e.statut, 0);
     });
-  });
-
-  test('Stop ends a long run to the end at once', async () => {
-    // About thirteen megabytes of output: many seconds of work for the page.
-    const source = 'PROG\n' + 'ADD 1\n'.repeat(300000) + 'STOP 0\n';
-    const dossier = dossierAvecSource(source);
-    try {
-      const complet = referenceJusquAuBout(dossier).sortie;
-      await avecPage(async (page) => {
-        // The run is held at its first yield to the page with output behind
-        // it, until Stop is asked: however fast or loaded the machine, the
-        // click finds the run under way, and what it had written by then is
-        // known. The hold is set up before the module starts.
-        await page.evaluate((texte) => {
-          const source = new TextEncoder().encode(texte);
-          const e = simulateur.lancer({ source, sansTouches: true });
-          const doitCeder = e.doitCeder.bind(e);
-          const ceder = e.ceder.bind(e);
-          const arreter = e.arreter.bind(e);
-          // Settled by the Stop button, which stops the run through arreter.
-          let liberer;
-          const arrete = new Promise((reprendre) => {
-            liberer = reprendre;
-          });
-          e.arreter = () => {
-            arreter();
-            liberer();
-          };
-          e.tenue = false;
-          // Each step yields until the hold, whatever the page's clock says.
-          e.doitCeder = () => !e.tenue || doitCeder();
-          e.ceder = async () => {
-            await ceder();
-            if (!e.tenue && e.sortie.longueur > 0) {
-              e.tenue = true;
-              await arrete;
-            }
-          };
-        }, source);
-        await page.waitForFunction(() => simulateur.courante().tenue, delai);
-        const avant = await etat(page);
-        assert.equal(avant.statut, null, 'the run is still going');
-        assert.ok(!(await page.$eval('#arreter', (b) => b.disabled)));
-        await page.click('#arreter');
-        await attendreFin(page);
-        const e = await etat(page);
-        assert.equal(e.statut, 130);
-        assert.equal(e.statutAffiche, 'Stopped: exit status 130.');
-        const sortie = octets(e.sortie);
-        assert.ok(sortie.length < complet.length, 'the run stopped before its end');
-        assert.deepEqual(sortie, complet.subarray(0, sortie.length));
-        assert.deepEqual(sortie, octets(avant.sortie), 'nothing is written after Stop');
-      });
-    } finally {
-      fs.rmSync(dossier, { recursive: true, force: true });
-    }
   });
 });
 

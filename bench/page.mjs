@@ -1,0 +1,158 @@
+// Benchmark of the page, run by hand once the web build is there:
+//   node bench/page.mjs [REPETITIONS]
+// In headless Chromium, on build/web/simulateur.html (or SIMULATEUR_WEB's),
+// for a generated program of 200,000 instructions (bench/generer.py):
+//   - a run to the end: the time from the start until the terminal shows
+//     its last line and the status says it has ended (fin), and the
+//     longest task of the page's main thread meanwhile (PerformanceObserver,
+//     'longtask': tasks over 50 ms);
+//   - Stop, clicked with the mouse as soon as such a run's first output
+//     shows, while every core of the machine is kept busy by a process of
+//     its own: the time from the click, as the browser received it, until
+//     the status says that the run has stopped.
+// Prints a markdown table, each figure the median and the worst of the
+// repetitions (5 by default).
+import { spawn, spawnSync } from 'node:child_process';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { lancerNavigateur, ouvrir } from '../web/tests/navigateur.mjs';
+
+const ici = path.dirname(fileURLToPath(import.meta.url));
+const repetitions = Number(process.argv[2] ?? 5);
+const instructions = 200000;
+
+const generation = spawnSync('python3', [path.join(ici, 'generer.py'), String(instructions), '10'], {
+  maxBuffer: 1 << 28,
+});
+if (generation.status !== 0) {
+  throw new Error(`generer.py failed: ${generation.stderr}`);
+}
+const source = Array.from(generation.stdout);
+
+// One run to the end: its time to the last line, the longest main-thread
+// task during it, and the lines it wrote.
+async function jusquAuBout(page) {
+  return page.evaluate(async (octets) => {
+    const taches = [];
+    const observateur = new PerformanceObserver((liste) => {
+      for (const tache of liste.getEntries()) {
+        taches.push(tache.duration);
+      }
+    });
+    observateur.observe({ type: 'longtask' });
+    const debut = performance.now();
+    const e = simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
+    await e.fin;
+    const duree = performance.now() - debut;
+    // The tasks that ended with the run are reported after it.
+    await new Promise((r) => setTimeout(r, 100));
+    observateur.disconnect();
+    return {
+      duree,
+      tacheMax: Math.max(0, ...taches),
+      lignes: e.lignesSortie,
+      statut: e.statut,
+    };
+  }, source);
+}
+
+// One run stopped by a click as soon as its output shows, on a page of its
+// own: the time from the click's event to the status that says so, or
+// null when the program had ended before the click (Stop is then off
+// while the terminal draws the rest).
+async function arret() {
+  const page = await ouvrir(navigateur);
+  await page.evaluate((octets) => {
+    const bouton = document.getElementById('arreter');
+    const statut = document.getElementById('statut');
+    window.mesureArret = new Promise((mesure) => {
+      let clic = null;
+      // Caught on the way down, before the button's own handler stops the
+      // run.
+      window.addEventListener(
+        'click',
+        (evenement) => {
+          if (evenement.target === bouton) {
+            clic = evenement.timeStamp;
+          }
+        },
+        { capture: true },
+      );
+      const observateur = new MutationObserver(() => {
+        if (clic !== null && statut.textContent.startsWith('Stopped')) {
+          observateur.disconnect();
+          mesure(performance.now() - clic);
+        }
+      });
+      observateur.observe(statut, { childList: true, characterData: true, subtree: true });
+    });
+    simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
+  }, source);
+  await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0);
+  await page.click('#arreter');
+  const mesure = await page.evaluate(async () => {
+    const e = simulateur.courante();
+    const delai = await Promise.race([window.mesureArret, e.fin.then(() => null)]);
+    return { delai, statut: e.statut };
+  });
+  await page.close();
+  return mesure;
+}
+
+function resume(valeurs) {
+  const tries = [...valeurs].sort((a, b) => a - b);
+  return { mediane: tries[Math.floor(tries.length / 2)], pire: tries[tries.length - 1] };
+}
+
+const { navigateur, fermer } = await lancerNavigateur();
+try {
+  const page = await ouvrir(navigateur);
+  const courses = [];
+  for (let k = 0; k < repetitions; k += 1) {
+    const course = await jusquAuBout(page);
+    if (course.statut !== 0) {
+      throw new Error(`the run ended with status ${course.statut}`);
+    }
+    courses.push(course);
+  }
+  await page.close();
+
+  // One busy process per core, for the time of the stops.
+  const occupants = os.cpus().map(() => spawn(process.execPath, ['-e', 'for(;;);'], { stdio: 'ignore' }));
+  const arrets = [];
+  try {
+    for (let essais = 0; arrets.length < repetitions; essais += 1) {
+      if (essais === 3 * repetitions) {
+        throw new Error('the program keeps ending before the click');
+      }
+      const a = await arret();
+      if (a.delai === null) {
+        console.error('the program ended before the click; once more');
+      } else {
+        arrets.push(a.delai);
+      }
+    }
+  } finally {
+    for (const occupant of occupants) {
+      occupant.kill();
+    }
+  }
+
+  const duree = resume(courses.map((c) => c.duree / 1000));
+  const tache = resume(courses.map((c) => c.tacheMax));
+  const stop = resume(arrets);
+  const f = (x, n) => x.toFixed(n);
+  console.log(`${instructions.toLocaleString('en')} instructions, ${courses[0].lignes.toLocaleString('en')} lines of standard output, ${repetitions} repetitions, ${os.cpus().length} cores`);
+  console.log('');
+  console.log('| measure | median | worst | target |');
+  console.log('|---|---:|---:|---:|');
+  console.log(`| run to the end, until its last line shows | ${f(duree.mediane, 2)} s | ${f(duree.pire, 2)} s | 3 s |`);
+  // The observer sees only the tasks over 50 ms.
+  const t = (x) => (x === 0 ? 'none over 50 ms' : `${f(x, 0)} ms`);
+  console.log(`| longest main-thread task during it | ${t(tache.mediane)} | ${t(tache.pire)} | 200 ms |`);
+  console.log(`| Stop, every core busy: click to status | ${f(stop.mediane, 0)} ms | ${f(stop.pire, 0)} ms | 500 ms |`);
+} finally {
+  await fermer();
+}

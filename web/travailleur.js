@@ -1,0 +1,228 @@
+// One run of the program, in a Web Worker of its own, so that the page never
+// waits for it. The page makes the worker from this file with the module
+// (simulateur.js, creerSimulateur) put before it, and the worker creates the
+// module's instance at once, before the run is even asked for. The page then
+// posts, in order:
+//   {type: 'lancer', source, dossier, sansTouches, touchesEnAvance, langue, largeur}
+//   {type: 'touche'}              one key press, taken by the next wait
+//   {type: 'largeur', largeur}    the terminal's width in columns
+//   {type: 'arreter'}             Stop, while the run waits for a key
+// and the worker posts back what the run does, in batches:
+//   {type: 'morceaux', texte, sortie, erreur, diagnostics, vue, attentes,
+//    consommees, bloque}
+//   {type: 'fin', statut} or {type: 'echec', message}
+// `texte` is what the terminal is to show since the batch before: both
+// streams in the order of the writes, standard error in red, the control
+// characters of the program's text as symbols, and the prompt and its
+// erasure as the platform layer writes them. `sortie` and `erreur` are the
+// bytes of standard output and standard error as the program wrote them.
+// `vue` is the last machine view shown since the batch before; `attentes`
+// the waits begun, `consommees` the keys they took, `bloque` whether the run
+// now waits for a key.
+//
+// The bytes come from the module one call each; they are kept in a buffer
+// for each stream and posted at each wait, at the end, and every few
+// milliseconds (or each mebibyte) of a run that goes on without waiting.
+'use strict';
+
+(() => {
+  const tailleTampon = 1 << 20;
+  // How long output may stay in the worker while the run goes on.
+  const delaiEnvoi = 8;
+
+  const rouge = '\x1b[31m';
+  const couleurNormale = '\x1b[39m';
+
+  const tampons = { 1: new Uint8Array(tailleTampon), 2: new Uint8Array(tailleTampon) };
+  const longueurs = { 1: 0, 2: 0 };
+  // Where the stretch under way began in its stream's buffer.
+  const debuts = { 1: 0, 2: 0 };
+  let descripteurCourant = 1;
+  let dernierEnvoi = performance.now();
+  const decodeurs = { 1: new TextDecoder(), 2: new TextDecoder() };
+  let morceaux = [];
+  let diagnostics = [];
+  let vue;
+  let attentes = 0;
+  let consommees = 0;
+  let touchesEnAvance = 0;
+  let reveil = null;
+  let arret = false;
+  let largeur = 80;
+
+  // The program's text as the terminal shows it: the control characters
+  // that a terminal would obey (C0 but tab and line feed, DEL, and C1) as
+  // visible symbols of the Control Pictures block; a C1 code as ␛ and the
+  // character that follows ESC in its 7-bit form (U+009B, CSI, as ␛[).
+  const controles = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/g;
+  function symbole(c) {
+    const code = c.charCodeAt(0);
+    if (code < 0x20) {
+      return String.fromCharCode(0x2400 + code);
+    }
+    if (code === 0x7f) {
+      return '\u2421';
+    }
+    return '\u241b' + String.fromCharCode(code - 0x40);
+  }
+  function visible(texte) {
+    return texte.replace(controles, symbole);
+  }
+
+  function ajouterTexte(descripteur, texte) {
+    if (texte !== '') {
+      morceaux.push(descripteur === 2 ? rouge + visible(texte) + couleurNormale : visible(texte));
+    }
+  }
+
+  // Ends the stretch of output under way: its text goes to the terminal's.
+  function fermerMorceau() {
+    const d = descripteurCourant;
+    if (longueurs[d] > debuts[d]) {
+      const octets = tampons[d].subarray(debuts[d], longueurs[d]);
+      ajouterTexte(d, decodeurs[d].decode(octets, { stream: true }));
+      debuts[d] = longueurs[d];
+    }
+  }
+
+  function envoyer(bloque = false) {
+    fermerMorceau();
+    const sortie = tampons[1].slice(0, longueurs[1]);
+    const erreur = tampons[2].slice(0, longueurs[2]);
+    self.postMessage(
+      {
+        type: 'morceaux',
+        texte: morceaux.join(''),
+        sortie,
+        erreur,
+        diagnostics,
+        vue,
+        attentes,
+        consommees,
+        bloque,
+      },
+      [sortie.buffer, erreur.buffer],
+    );
+    for (const d of [1, 2]) {
+      longueurs[d] = 0;
+      debuts[d] = 0;
+    }
+    morceaux = [];
+    diagnostics = [];
+    vue = undefined;
+    dernierEnvoi = performance.now();
+  }
+
+  // The byte devices of standard output (1) and standard error (2).
+  function recevoir(descripteur, octet) {
+    if (descripteur !== descripteurCourant) {
+      fermerMorceau();
+      descripteurCourant = descripteur;
+    }
+    const n = longueurs[descripteur];
+    tampons[descripteur][n] = octet;
+    longueurs[descripteur] = n + 1;
+    if (n + 1 === tailleTampon) {
+      envoyer();
+    } else if (((n + 1) & 0x3fff) === 0 && performance.now() - dernierEnvoi > delaiEnvoi) {
+      envoyer();
+    }
+  }
+
+  // What the platform layer (plateforme_web.cc) calls, as Module.page.
+  const page = {
+    sansTouches: false,
+    arretDemande: () => arret,
+    largeurTerminal: () => largeur,
+    ecrireTerminal(texte) {
+      fermerMorceau();
+      morceaux.push(texte);
+    },
+    prendreTouche() {
+      attentes += 1;
+      if (touchesEnAvance === 0) {
+        return false;
+      }
+      touchesEnAvance -= 1;
+      consommees += 1;
+      return true;
+    },
+    async attendreTouche() {
+      envoyer(true);
+      return new Promise((reprendre) => {
+        reveil = reprendre;
+      });
+    },
+    montrer(v) {
+      vue = v;
+    },
+    noterDiagnostic(d) {
+      fermerMorceau();
+      diagnostics.push(d);
+    },
+  };
+
+  function reveiller(touche) {
+    const r = reveil;
+    reveil = null;
+    r(touche);
+  }
+
+  const module = creerSimulateur({
+    page,
+    stdin: () => null,
+    stdout: (octet) => recevoir(1, octet),
+    stderr: (octet) => recevoir(2, octet),
+    print: (texte) => console.log(texte),
+    printErr: (texte) => console.warn(texte),
+  });
+
+  async function executer({ source, dossier, sansTouches }) {
+    const instance = await module;
+    page.sansTouches = sansTouches;
+    if (dossier) {
+      instance.FS.mkdir('/New.asm');
+    } else if (source !== null) {
+      instance.FS.writeFile('/New.asm', source);
+    }
+    instance.FS.chdir('/');
+    const statut = await instance.ccall('main', 'number', [], [], { async: true });
+    fermerMorceau();
+    for (const descripteur of [1, 2]) {
+      ajouterTexte(descripteur, decodeurs[descripteur].decode());
+    }
+    envoyer();
+    return statut;
+  }
+
+  self.onmessage = ({ data: message }) => {
+    switch (message.type) {
+      case 'lancer':
+        largeur = message.largeur;
+        touchesEnAvance = message.touchesEnAvance;
+        page.langue = message.langue;
+        executer(message).then(
+          (statut) => self.postMessage({ type: 'fin', statut }),
+          (erreur) => self.postMessage({ type: 'echec', message: String(erreur) }),
+        );
+        break;
+      case 'touche':
+        if (reveil !== null) {
+          consommees += 1;
+          reveiller(1);
+        } else {
+          touchesEnAvance += 1;
+        }
+        break;
+      case 'largeur':
+        largeur = message.largeur;
+        break;
+      case 'arreter':
+        arret = true;
+        if (reveil !== null) {
+          reveiller(0);
+        }
+        break;
+    }
+  };
+})();
