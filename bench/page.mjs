@@ -64,6 +64,14 @@ async function jusquAuBout(page) {
 // while the terminal draws the rest).
 async function arret() {
   const page = await ouvrir(navigateur);
+  // Where the mouse clicks, found before the run: while the run draws, the
+  // page's main thread would answer puppeteer's questions about the button
+  // late, and the click would come only once the program has ended.
+  const { x, y } = await page.$eval('#arreter', (bouton) => {
+    bouton.scrollIntoView({ block: 'center' });
+    const r = bouton.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
   await page.evaluate((octets) => {
     const bouton = document.getElementById('arreter');
     const statut = document.getElementById('statut');
@@ -91,7 +99,7 @@ async function arret() {
     simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
   }, source);
   await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0);
-  await page.click('#arreter');
+  await page.mouse.click(x, y);
   const mesure = await page.evaluate(async () => {
     const e = simulateur.courante();
     const delai = await Promise.race([window.mesureArret, e.fin.then(() => null)]);

@@ -333,9 +333,16 @@ function restaurer() {
 }
 
 // The diagnostics of the current run, each a button to its place.
+// The list shows a run's first diagnostics only: a run can give tens of
+// thousands, which the terminal holds, and a list that long would make the
+// page slow to lay out at each one.
+const diagnosticsMontres = 200;
 let executionListee = null;
+let diagnosticsDeLExecution = 0;
+const suiteDiagnostics = document.createElement('li');
 function viderDiagnostics(execution) {
   executionListee = execution;
+  diagnosticsDeLExecution = 0;
   listeDiagnostics.replaceChildren();
   listeDiagnostics.parentElement.hidden = true;
 }
@@ -344,6 +351,17 @@ function ajouterDiagnostic(d) {
   const execution = window.simulateur.courante?.() ?? null;
   if (execution !== executionListee) {
     viderDiagnostics(execution);
+  }
+  diagnosticsDeLExecution += 1;
+  if (diagnosticsDeLExecution > diagnosticsMontres) {
+    const n = diagnosticsDeLExecution - diagnosticsMontres;
+    afficher(suiteDiagnostics, () => {
+      suiteDiagnostics.textContent = t('and {0} more, in the terminal', n);
+    });
+    if (!suiteDiagnostics.isConnected) {
+      listeDiagnostics.appendChild(suiteDiagnostics);
+    }
+    return;
   }
   const element = document.createElement('li');
   element.className = d.gravite === 'error' ? 'erreur' : 'avertissement';

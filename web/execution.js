@@ -18,8 +18,8 @@ const Execution = (() => {
   const couleurNormale = '\x1b[39m';
   // The characters of one write to the terminal, and how many may wait in
   // the terminal's own queue.
-  const tranche = 1 << 13;
-  const enVolMax = 1 << 16;
+  const tranche = 1 << 12;
+  const enVolMax = 1 << 14;
 
   const urlTravailleur = URL.createObjectURL(
     new Blob([CODE_TRAVAILLEUR], { type: 'text/javascript' }),
@@ -82,6 +82,8 @@ const Execution = (() => {
       this.sortie = new Octets();
       this.erreur = new Octets();
       this.arret = false;
+      // Whether Stop left out text that the terminal had not been given.
+      this.coupe = false;
       // Waits begun so far, whether the run is blocked in one now, and the
       // keys given that no wait has taken yet.
       this.attentes = 0;
@@ -285,14 +287,19 @@ const Execution = (() => {
       });
     }
 
-    // What the terminal could not keep: the lines it keeps and the lines
-    // of standard output in all; null when it shows the whole run.
+    // What the terminal does not show of the run: the lines it keeps, the
+    // lines of standard output in all, and whether Stop left out the end;
+    // null when it shows the whole run.
     lignesPerdues() {
       const gardees = this.lignesGardees();
-      if (this.rangees + (this.colonne > 0 ? 1 : 0) <= gardees) {
+      if (!this.coupe && this.rangees + (this.colonne > 0 ? 1 : 0) <= gardees) {
         return null;
       }
-      return { gardees, lignes: this.lignesSortie + (this.finLigneSortie ? 0 : 1) };
+      return {
+        gardees,
+        lignes: this.lignesSortie + (this.finLigneSortie ? 0 : 1),
+        coupe: this.coupe,
+      };
     }
 
     terminer() {
@@ -353,6 +360,24 @@ const Execution = (() => {
       }
       this.terminerTravailleur();
       this.statutProgramme = 130;
+      // The text that the terminal has not been given yet is left out from
+      // the end of its line on, so that the stop shows at once; Save
+      // transcript holds it. A line's end never falls between a prompt and
+      // its erasure.
+      let reste = '';
+      for (; this.tete < this.aEcrire.length; this.tete += 1) {
+        const texte = this.aEcrire[this.tete][0];
+        const finLigne = texte.indexOf('\n');
+        if (finLigne !== -1) {
+          reste += texte.slice(0, finLigne + 1);
+          this.coupe = finLigne + 1 < texte.length || this.tete + 1 < this.aEcrire.length;
+          break;
+        }
+        reste += texte;
+      }
+      this.aEcrire = reste === '' ? [] : [[reste, compterLignes(reste)]];
+      this.tete = 0;
+      this.lignesAEcrire = this.aEcrire.length > 0 ? this.aEcrire[0][1] : 0;
       this.ecrireSuite();
     }
 

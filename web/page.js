@@ -55,11 +55,16 @@
       avis.textContent =
         perdues === null
           ? ''
-          : t(
-              'The terminal shows the last {0} lines; Save transcript holds all {1}.',
-              nombre(perdues.gardees),
-              nombre(perdues.lignes),
-            );
+          : perdues.coupe
+            ? t(
+                'The terminal shows the lines up to the stop; Save transcript holds all {0}.',
+                nombre(perdues.lignes),
+              )
+            : t(
+                'The terminal shows the last {0} lines; Save transcript holds all {1}.',
+                nombre(perdues.gardees),
+                nombre(perdues.lignes),
+              );
     });
   }
 
