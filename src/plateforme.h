@@ -3,11 +3,13 @@
 // (signals, or console control events), the detection of a terminal and the
 // raw writes of standard output, the arguments and the files all sit behind
 // this one header. Each platform has its own implementation, chosen by the
-// build: plateforme_posix.cc and plateforme_fichiers_posix.cc (Linux, macOS,
-// the BSDs), plateforme_windows.cc and plateforme_fichiers_windows.cc and,
-// for a web page built with emscripten, plateforme_web.cc; the first of
-// each pair holds the console and the stops, the second the arguments, the
-// reading of the source and the whole writes. The rest of the program is the same
+// build: plateforme_posix.cc, plateforme_fichiers_posix.cc and
+// plateforme_textes_posix.cc (Linux, macOS, the BSDs),
+// plateforme_windows.cc and plateforme_fichiers_windows.cc and, for a web
+// page built with emscripten, plateforme_web.cc; the first of each holds
+// the console and the stops, the second the arguments, the reading of the
+// source and the whole writes, and on POSIX the third the help's part and
+// the language. The rest of the program is the same
 // everywhere and never includes a system header; the platform, for its
 // part, knows nothing of the rest of the program but the plain data it is
 // handed.

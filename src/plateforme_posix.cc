@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include "invite.h"
-#include "langue.h"
 #include "touches.h"
 #include "traduction.h"
 
@@ -182,33 +181,6 @@ void preparerTubeReveil() {
 }  // namespace
 
 namespace plateforme {
-
-const Aide& aide() {
-  static const Aide texte = {
-      "",
-      aTraduire("When standard input is a terminal, any key runs the next step. Otherwise\n"
-                "each step takes one byte of standard input and shows no prompt, and once\n"
-                "the input has ended the steps follow at once, so that\n"
-                "  simulateur < /dev/null > trace.txt\n"
-                "records a whole run. Warnings and errors go to standard error.\n"),
-      aTraduire("  129  ended by SIGHUP\n"
-                "  130  ended by Ctrl-C (SIGINT)\n"
-                "  131  ended by Ctrl-\\ (SIGQUIT)\n"
-                "  141  standard output was a pipe whose reader went away (SIGPIPE)\n"
-                "  143  ended by SIGTERM\n"),
-  };
-  return texte;
-}
-
-std::string langue() {
-  const auto variable = [](const char* nom) {
-    const char* const valeur = std::getenv(nom);
-    return std::string_view(valeur != nullptr ? valeur : "");
-  };
-  return langueDesVariables(
-      {variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), variable("LANGUAGE")},
-      catalogueExiste);
-}
 
 void preparer() {
   // No SA_RESTART, so that a wait wakes up; SA_RESETHAND, so that a second
