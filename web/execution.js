@@ -103,6 +103,8 @@ const Execution = (() => {
       this.tete = 0;
       this.lignesAEcrire = 0;
       this.enVol = 0;
+      // Whether the text given to the terminal so far ends a line.
+      this.finLigneDonnee = true;
       this.attenteAJour = [];
       // The rows that the run's text takes in the terminal, the line under
       // way's length, and the lines of standard output.
@@ -195,9 +197,15 @@ const Execution = (() => {
       this.aEcrire.push([texte, lignes]);
       this.lignesAEcrire += lignes;
       const garde = this.lignesGardees();
+      // The end of a line that the terminal has the start of is kept: a
+      // prompt and its erasure stay together.
+      const debut = this.lignesAEcrire > garde && !this.finLigneDonnee ? this.isolerFinDeLigne() : 0;
       while (this.lignesAEcrire > garde) {
-        const premier = this.aEcrire[this.tete];
+        const premier = this.aEcrire[this.tete + debut];
         if (this.lignesAEcrire - premier[1] >= garde) {
+          // The kept end of line, if any, takes the place of the entry
+          // dropped.
+          this.aEcrire[this.tete + debut] = this.aEcrire[this.tete];
           this.tete += 1;
           this.lignesAEcrire -= premier[1];
           continue;
@@ -217,6 +225,27 @@ const Execution = (() => {
         this.aEcrire.splice(0, this.tete);
         this.tete = 0;
       }
+    }
+
+    // Makes the first entry of the queue the text up to the first line end
+    // waiting, joining entries as needed; gives how many entries that is
+    // (1), or 0 when no line end waits.
+    isolerFinDeLigne() {
+      let texte = '';
+      for (let i = this.tete; i < this.aEcrire.length; i += 1) {
+        texte += this.aEcrire[i][0];
+        const finLigne = texte.indexOf('\n');
+        if (finLigne !== -1) {
+          const reste = texte.slice(finLigne + 1);
+          const entrees = [[texte.slice(0, finLigne + 1), 1]];
+          if (reste !== '') {
+            entrees.push([reste, compterLignes(reste)]);
+          }
+          this.aEcrire.splice(this.tete, i - this.tete + 1, ...entrees);
+          return 1;
+        }
+      }
+      return 0;
     }
 
     // The lines that the terminal keeps: its scrollback and its screen.
@@ -262,6 +291,7 @@ const Execution = (() => {
           }
           morceau += texte;
         }
+        this.finLigneDonnee = morceau.endsWith('\n');
         const longueur = morceau.length;
         this.enVol += longueur;
         this.terminal.write(morceau, () => {
