@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { consoleJusquAuBout, dossierCas, dossierExemples, ecran, natif } from './console.mjs';
+import { consoleJusquAuBout, dossierCas, ecran, exempleCommente, exigerNatif } from './console.mjs';
 import {
   attendreAttente,
   attendreStatut,
@@ -69,7 +69,7 @@ let navigateur;
 let fermerNavigateur;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
 });
 
@@ -249,10 +249,9 @@ describe('on a phone', () => {
   });
 
   test('a narrower window gives the terminal fewer columns, and the run writes and erases its prompts at the new width', async () => {
-    const exemple = path.join(dossierExemples, 'exemple_commente');
     await avecPage(async (page) => {
       const avant = (await mesures(page)).colonnes;
-      await lancer(page, fs.readFileSync(path.join(exemple, 'New.asm')), { sansTouches: false });
+      await lancer(page, fs.readFileSync(path.join(exempleCommente, 'New.asm')), { sansTouches: false });
       await attendreAttente(page, 1);
       // Narrower than the prompt: each prompt from now on wraps over two
       // rows, and only a run that knows it erases both.
@@ -278,7 +277,7 @@ describe('on a phone', () => {
         await simulateur.terminalAJour();
         return simulateur.texteTerminal();
       });
-      assert.equal(texte, ecran(consoleJusquAuBout(exemple, { fusion: true }).sortie.toString('utf8')));
+      assert.equal(texte, ecran(consoleJusquAuBout(exempleCommente, { fusion: true }).sortie.toString('utf8')));
     }, telephone);
   });
 

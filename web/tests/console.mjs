@@ -14,9 +14,16 @@ export const natif = path.resolve(
 );
 export const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
 export const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
+// The worked example's folder.
+export const exempleCommente = path.join(dossierExemples, 'exemple_commente');
 
 export const invite = 'Press any key to continue . . .';
 export const effacement = '\r\x1b[K';
+
+// Fails, saying so, when the console program is not built.
+export function exigerNatif() {
+  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+}
 
 // The console program, stepped with one key at each prompt (reference.py):
 // the standard output at each prompt, and the whole of it at the end.

@@ -9,7 +9,13 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { consoleJusquAuBout, dossierCas, dossierExemples, natif, sourceCas } from './console.mjs';
+import {
+  consoleJusquAuBout,
+  dossierCas,
+  dossierExemples,
+  exigerNatif,
+  sourceCas,
+} from './console.mjs';
 import {
   attendreStatut,
   avecPage,
@@ -36,7 +42,7 @@ let fermerNavigateur;
 let temporaire;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
   temporaire = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-editeur-'));
 });

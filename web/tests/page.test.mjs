@@ -12,12 +12,12 @@ import {
   consoleJusquAuBout,
   dossierAvecSource,
   dossierCas,
-  dossierExemples,
+  exempleCommente,
   ecran,
   effacement,
   fluxTerminal,
   invite,
-  natif,
+  exigerNatif,
   referencePasAPas,
   visible,
 } from './console.mjs';
@@ -34,8 +34,6 @@ import {
   telechargements,
 } from './navigateur.mjs';
 
-const exempleCommente = path.join(dossierExemples, 'exemple_commente');
-
 function octets(tableau) {
   return Buffer.from(tableau);
 }
@@ -45,7 +43,7 @@ let fermerNavigateur;
 let exemple;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
   exemple = referencePasAPas(exempleCommente);
 });

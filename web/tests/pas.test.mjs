@@ -4,15 +4,14 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
 
 import {
   dossierAvecSource,
-  dossierExemples,
+  exempleCommente,
   ecran,
   etatFinal,
   fluxTerminal,
-  natif,
+  exigerNatif,
   referencePasAPas,
   texteEtape,
 } from './console.mjs';
@@ -25,9 +24,9 @@ let fermerNavigateur;
 let exemple;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
-  exemple = referencePasAPas(path.join(dossierExemples, 'exemple_commente'));
+  exemple = referencePasAPas(exempleCommente);
 });
 
 after(async () => {

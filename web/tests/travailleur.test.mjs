@@ -14,7 +14,7 @@ import {
   dossierAvecSource,
   dossierCas,
   ecran,
-  natif,
+  exigerNatif,
   visible,
 } from './console.mjs';
 import {
@@ -57,7 +57,7 @@ let fermerNavigateur;
 let site;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
   site = await servirSite();
 });
