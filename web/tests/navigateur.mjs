@@ -13,7 +13,6 @@ import puppeteer from 'puppeteer-core';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const racine = path.resolve(ici, '..', '..');
-const axe = fs.readFileSync(path.join(ici, '..', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
 
 // Where the build put the page (the web preset's build folder by default).
 export const dossierWeb = process.env.SIMULATEUR_WEB ?? path.join(racine, 'build', 'web');
@@ -79,7 +78,11 @@ export async function ouvrir(
 // Opens a fresh page of `navigateur` (see ouvrir, whose `url`, `taille` and
 // `contexte` it takes) for `corps`, which must leave no error of the page
 // behind.
-export async function avecPage(navigateur, corps, { url = pageSeule, taille, contexte = null } = {}) {
+export async function avecPage(
+  navigateur,
+  corps,
+  { url = pageSeule, taille, contexte = null } = {},
+) {
   const page = await ouvrir(navigateur, url, taille, contexte);
   try {
     await corps(page);
@@ -199,7 +202,8 @@ export function attendreStatut(page, delai = { timeout: 30000 }) {
 // What axe-core finds wrong with the page as it is: each violated rule and
 // where.
 export async function violationsAxe(page) {
-  await page.evaluate(axe);
+  const axe = path.join(ici, '..', 'node_modules', 'axe-core', 'axe.min.js');
+  await page.evaluate(fs.readFileSync(axe, 'utf8'));
   return page.evaluate(async () => {
     const resultat = await axe.run(document);
     return resultat.violations.map((v) => ({
