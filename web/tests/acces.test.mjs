@@ -5,22 +5,18 @@
 // screen (underscores show, every colour reaches WCAG AA).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir } from './navigateur.mjs';
-
-const ici = path.dirname(fileURLToPath(import.meta.url));
-const racine = path.resolve(ici, '..', '..');
-const natif = path.resolve(
-  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
-);
-const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
-const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
-const axe = fs.readFileSync(path.join(ici, '..', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+import { consoleJusquAuBout, dossierCas, ecran, exempleCommente, exigerNatif } from './console.mjs';
+import {
+  attendreAttente,
+  attendreStatut,
+  avecPage as avecPageDe,
+  lancer,
+  lancerNavigateur,
+  violationsAxe,
+} from './navigateur.mjs';
 
 const delai = { timeout: 30000 };
 const telephone = { width: 390, height: 844, isMobile: true, hasTouch: true };
@@ -28,53 +24,6 @@ const bureau = { width: 1400, height: 900 };
 // A run that gives warnings and then a fatal diagnostic; its lines are
 // longer than a phone's terminal is wide.
 const casDiagnostics = path.join(dossierCas, 'fatal_avec_avertissements_independants');
-
-// The console program run to the end in `dossier`, standard error on the
-// same pipe as standard output: what its terminal shows.
-function consoleJusquAuBout(dossier) {
-  const r = spawnSync('sh', ['-c', 'exec "$0" < /dev/null 2>&1', natif], { cwd: dossier });
-  assert.equal(r.error, undefined);
-  return r.stdout.toString('utf8');
-}
-
-// `texte` as a terminal wide enough shows it: tab stops every eight
-// columns, the columns that nothing was written to left out at the end of a
-// line, no empty lines at the end.
-function ecran(texte) {
-  return texte
-    .split('\n')
-    .map((ligne) => {
-      const cellules = [];
-      for (const c of ligne) {
-        if (c === '\t') {
-          cellules.length = (Math.floor(cellules.length / 8) + 1) * 8;
-        } else {
-          cellules.push(c);
-        }
-      }
-      return Array.from(cellules, (c) => c ?? ' ').join('');
-    })
-    .join('\n')
-    .replace(/\n+$/, '');
-}
-
-function attendreAttente(page, n) {
-  return page.waitForFunction(
-    (n) => {
-      const e = simulateur.courante();
-      return e !== null && e.attentes === n && e.enAttente;
-    },
-    delai,
-    n,
-  );
-}
-
-function attendreFin(page) {
-  return page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e !== null && e.statut !== null;
-  }, delai);
-}
 
 // Waits until the terminal shows what has been written to it: its rows on
 // the page hold the text of the rows of its buffer in view.
@@ -89,16 +38,6 @@ async function rendu(page) {
       return rangee.textContent.trimEnd() === ligne.translateToString(true).trimEnd();
     });
   }, delai);
-}
-
-function lancer(page, octets, sansTouches) {
-  return page.evaluate(
-    (octets, sansTouches) => {
-      simulateur.lancer({ source: Uint8Array.from(octets), sansTouches });
-    },
-    Array.from(octets),
-    sansTouches,
-  );
 }
 
 // What has the focus: the terminal, or the control's id.
@@ -130,7 +69,7 @@ let navigateur;
 let fermerNavigateur;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
 });
 
@@ -138,14 +77,9 @@ after(async () => {
   await fermerNavigateur?.();
 });
 
-async function avecPage(corps, taille = bureau) {
-  const page = await ouvrir(navigateur, undefined, taille);
-  try {
-    await corps(page);
-    assert.deepEqual(page.erreurs, []);
-  } finally {
-    await page.close();
-  }
+// A fresh page at the desktop's size unless `taille` is given.
+function avecPage(corps, taille = bureau) {
+  return avecPageDe(navigateur, corps, { taille });
 }
 
 async function tab(page, arriere = false) {
@@ -229,7 +163,7 @@ describe('the keyboard', () => {
       // Stop by Space, then Run again by Enter: the keys reach the terminal.
       await page.focus('#arreter');
       await page.keyboard.press('Space');
-      await attendreFin(page);
+      await attendreStatut(page);
       assert.equal(await page.evaluate(() => simulateur.courante().statut), 130);
       await page.focus('#lancer');
       await page.keyboard.press('Enter');
@@ -251,8 +185,8 @@ describe('axe-core finds no violation', () => {
       await attendreAttente(page, 3);
     },
     'after a run with warnings and a diagnostic': async (page) => {
-      await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), true);
-      await attendreFin(page);
+      await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), { sansTouches: true });
+      await attendreStatut(page);
     },
   };
   for (const [ecranNom, taille] of [['on a desktop', bureau], ['on a phone', telephone]]) {
@@ -261,15 +195,7 @@ describe('axe-core finds no violation', () => {
         await avecPage(async (page) => {
           await preparer(page);
           await rendu(page);
-          await page.evaluate(axe);
-          const violations = await page.evaluate(async () => {
-            const resultat = await axe.run(document);
-            return resultat.violations.map((v) => ({
-              regle: v.id,
-              ou: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary}`),
-            }));
-          });
-          assert.deepEqual(violations, []);
+          assert.deepEqual(await violationsAxe(page), []);
         }, taille);
       });
     }
@@ -303,11 +229,11 @@ describe('on a phone', () => {
       assert.ok(m.hote.gauche >= 0 && m.hote.droite <= m.largeurFenetre);
       assert.ok(m.ecran.gauche >= m.hote.gauche && m.ecran.droite <= m.hote.droite);
 
-      await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), true);
-      await attendreFin(page);
+      await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), { sansTouches: true });
+      await attendreStatut(page);
       m = await mesures(page);
       assert.ok(m.largeurPage <= m.largeurFenetre, `the page is ${m.largeurPage} px wide`);
-      const attendu = ecran(consoleJusquAuBout(casDiagnostics));
+      const attendu = ecran(consoleJusquAuBout(casDiagnostics, { fusion: true }).sortie.toString('utf8'));
       assert.ok(attendu.split('\n').some((ligne) => ligne.length > m.colonnes));
       const { texte, enveloppees } = await page.evaluate(() => {
         const tampon = simulateur.terminal.buffer.active;
@@ -323,10 +249,9 @@ describe('on a phone', () => {
   });
 
   test('a narrower window gives the terminal fewer columns, and the run writes and erases its prompts at the new width', async () => {
-    const exemple = path.join(dossierExemples, 'exemple_commente');
     await avecPage(async (page) => {
       const avant = (await mesures(page)).colonnes;
-      await lancer(page, fs.readFileSync(path.join(exemple, 'New.asm')), false);
+      await lancer(page, fs.readFileSync(path.join(exempleCommente, 'New.asm')), { sansTouches: false });
       await attendreAttente(page, 1);
       // Narrower than the prompt: each prompt from now on wraps over two
       // rows, and only a run that knows it erases both.
@@ -352,7 +277,7 @@ describe('on a phone', () => {
         await simulateur.terminalAJour();
         return simulateur.texteTerminal();
       });
-      assert.equal(texte, ecran(consoleJusquAuBout(exemple)));
+      assert.equal(texte, ecran(consoleJusquAuBout(exempleCommente, { fusion: true }).sortie.toString('utf8')));
     }, telephone);
   });
 
@@ -431,8 +356,8 @@ describe('legible on any screen', () => {
   for (const rapport of [1, 2]) {
     test(`underscores show at a device pixel ratio of ${rapport}`, async () => {
       await avecPage(async (page) => {
-        await lancer(page, Buffer.from(source), true);
-        await attendreFin(page);
+        await lancer(page, Buffer.from(source), { sansTouches: true });
+        await attendreStatut(page);
         await rendu(page);
         // The cells of the underscore of TOTAL_A and of the space after it,
         // in the page's pixels.
@@ -489,8 +414,8 @@ describe('legible on any screen', () => {
 
   test('the terminal\'s colours, standard error\'s red among them, reach 4.5:1 against its background', async () => {
     await avecPage(async (page) => {
-      await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), true);
-      await attendreFin(page);
+      await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), { sansTouches: true });
+      await attendreStatut(page);
       await rendu(page);
       const { theme, fond, hote, rouge } = await page.evaluate(async () => {
         await simulateur.terminalAJour();

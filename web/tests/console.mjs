@@ -1,7 +1,7 @@
 // The console program built for this machine (SIMULATEUR_NATIF) as the
 // reference for the page's runs, and what a terminal shows of its output.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -13,9 +13,17 @@ export const natif = path.resolve(
   process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
 );
 export const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
+export const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
+// The worked example's folder.
+export const exempleCommente = path.join(dossierExemples, 'exemple_commente');
 
 export const invite = 'Press any key to continue . . .';
 export const effacement = '\r\x1b[K';
+
+// Fails, saying so, when the console program is not built.
+export function exigerNatif() {
+  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+}
 
 // The console program, stepped with one key at each prompt (reference.py):
 // the standard output at each prompt, and the whole of it at the end.
@@ -29,6 +37,31 @@ export function referencePasAPas(dossier) {
     erreur: octets(r.erreur),
     statut: r.statut,
   };
+}
+
+// The console program run to its end in `dossier`, standard input from
+// /dev/null; `fusion` puts standard error on the same pipe as standard
+// output, and `lang` is the locale it runs under, none of the locale's other
+// variables set.
+export function consoleJusquAuBout(dossier, { fusion = false, lang = null } = {}) {
+  const options = { cwd: dossier, maxBuffer: 1 << 30 };
+  if (lang !== null) {
+    options.env = { ...process.env, LANG: lang };
+    for (const nom of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) {
+      delete options.env[nom];
+    }
+  }
+  const r = fusion
+    ? spawnSync('sh', ['-c', 'exec "$0" < /dev/null 2>&1', natif], options)
+    : spawnSync(natif, [], { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+  assert.equal(r.error, undefined);
+  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
+}
+
+// The New.asm of the end-to-end case `cas`, or null when it has none.
+export function sourceCas(cas) {
+  const chemin = path.join(dossierCas, cas, 'New.asm');
+  return fs.existsSync(chemin) ? fs.readFileSync(chemin) : null;
 }
 
 // The state file that the console program writes at the end of a run with
@@ -46,13 +79,38 @@ export function etatFinal(dossier) {
   }
 }
 
+// A fresh temporary folder holding `texte` as its New.asm.
 export function dossierAvecSource(texte) {
   const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-page-'));
   fs.writeFileSync(path.join(dossier, 'New.asm'), texte);
   return dossier;
 }
 
-// What the terminal shows for `texte`: one line per line feed, tab stops
+// What the terminal shows of the program's text: the control characters
+// that a terminal would obey, but tab and line feed, as visible symbols (C0
+// as U+2400 onwards, DEL as U+2421, a C1 code as U+241B and the character
+// after ESC in its 7-bit form).
+export function visible(texte) {
+  let resultat = '';
+  for (const c of texte) {
+    const code = c.codePointAt(0);
+    if (code === 0x09 || code === 0x0a) {
+      resultat += c;
+    } else if (code < 0x20) {
+      resultat += String.fromCodePoint(0x2400 + code);
+    } else if (code === 0x7f) {
+      resultat += '\u2421';
+    } else if (code >= 0x80 && code <= 0x9f) {
+      resultat += '\u241b' + String.fromCodePoint(code - 0x40);
+    } else {
+      resultat += c;
+    }
+  }
+  return resultat;
+}
+
+// What the terminal shows for `texte`, the program's text as the terminal
+// has it (see visible) and the page's own sequences: one line per line feed, tab stops
 // every eight columns, a carriage return back to the first column and
 // "ESC [ K" erasing to the end of the line. Columns that nothing was written
 // to show as spaces, except at the end of a line, as the terminal's own text
@@ -86,13 +144,14 @@ export function ecran(texte) {
 }
 
 // What a terminal receives from the console once `touches` keys have been
-// pressed: the output up to each prompt, the prompt, and its erasure.
+// pressed: the output up to each prompt as the terminal shows it (see
+// visible), the prompt, and its erasure.
 export function fluxTerminal(reference, touches) {
   let flux = '';
   let dejaVu = 0;
   for (let k = 0; k <= touches; k += 1) {
     const sortie = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
-    flux += sortie.subarray(dejaVu).toString('utf8');
+    flux += visible(sortie.subarray(dejaVu).toString('utf8'));
     dejaVu = sortie.length;
     if (k < reference.etapes.length) {
       flux += k < touches ? invite + effacement : invite;

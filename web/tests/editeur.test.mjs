@@ -5,43 +5,36 @@
 // editor to their line.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir, pageSeule, remplacerTexte, telechargements } from './navigateur.mjs';
+import {
+  consoleJusquAuBout,
+  dossierCas,
+  dossierExemples,
+  exigerNatif,
+  sourceCas,
+} from './console.mjs';
+import {
+  attendreStatut,
+  avecPage,
+  lancerNavigateur,
+  pageSeule,
+  remplacerTexte,
+  telechargements,
+} from './navigateur.mjs';
 
-const ici = path.dirname(fileURLToPath(import.meta.url));
-const racine = path.resolve(ici, '..', '..');
-const natif = path.resolve(
-  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
-);
-const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
-const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
 const delai = { timeout: 30000 };
-
-// The console program run to its end in `dossier`, standard input from
-// /dev/null.
-function console_(dossier) {
-  const r = spawnSync(natif, [], { cwd: dossier, stdio: ['ignore', 'pipe', 'pipe'] });
-  assert.equal(r.error, undefined);
-  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
-}
-
-function source(cas) {
-  return fs.readFileSync(path.join(dossierCas, cas, 'New.asm'));
-}
 
 // Files that text decoding would change: marks, UTF-16 both ways, bytes
 // that are no UTF-8, carriage returns.
 const fichiers = [
-  ['UTF-8 with its mark and CRLF', source('marque_utf8_crlf')],
-  ['UTF-16 LE with its mark', source('utf16le_mot_accentue')],
-  ['UTF-16 BE with its mark', source('utf16be_mots_hors_ascii')],
-  ['UTF-16 with an odd final byte', source('utf16_octet_impair')],
-  ['bytes that are no UTF-8', source('etat_octets_hors_utf8')],
+  ['UTF-8 with its mark and CRLF', sourceCas('marque_utf8_crlf')],
+  ['UTF-16 LE with its mark', sourceCas('utf16le_mot_accentue')],
+  ['UTF-16 BE with its mark', sourceCas('utf16be_mots_hors_ascii')],
+  ['UTF-16 with an odd final byte', sourceCas('utf16_octet_impair')],
+  ['bytes that are no UTF-8', sourceCas('etat_octets_hors_utf8')],
 ];
 
 let navigateur;
@@ -49,7 +42,7 @@ let fermerNavigateur;
 let temporaire;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
   temporaire = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-editeur-'));
 });
@@ -58,18 +51,6 @@ after(async () => {
   await fermerNavigateur?.();
   fs.rmSync(temporaire, { recursive: true, force: true });
 });
-
-// A fresh page (in a browser context of its own unless `contexte` is
-// given) for `corps`, which must leave no error of the page behind.
-async function avecPage(corps, { url = pageSeule, contexte = null } = {}) {
-  const page = await ouvrir(navigateur, url, undefined, contexte);
-  try {
-    await corps(page);
-    assert.deepEqual(page.erreurs, []);
-  } finally {
-    await page.close();
-  }
-}
 
 function octetsEditeur(page) {
   return page.evaluate(() => Array.from(simulateur.editeur.octets())).then(Buffer.from);
@@ -121,10 +102,7 @@ async function deposerFichier(page, octets) {
 // Runs the editor's program to its end with the button; gives what it wrote.
 async function jusquAuBout(page) {
   await page.click('#jusquAuBout');
-  await page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e !== null && e.statut !== null;
-  }, delai);
+  await attendreStatut(page);
   return page.evaluate(() => {
     const e = simulateur.courante();
     return { sortie: Array.from(e.sortie.contenu()), erreur: Array.from(e.erreur.contenu()), statut: e.statut };
@@ -152,7 +130,7 @@ async function choisir(page, nom, reponse) {
 describe('work is kept', () => {
   test('the text typed in the editor is there again after a reload, still unsaved', async () => {
     const texte = 'PROG\nSET #4\nADD 3\nSTOP 0\n';
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await remplacerTexte(page, texte);
       await page.reload();
       await page.waitForFunction(() => window.simulateur?.editeur !== undefined);
@@ -167,7 +145,7 @@ describe('work is kept', () => {
   for (const [nom, octets] of fichiers) {
     test(`a share link gives back the exact bytes, over the stored text: ${nom}`, async () => {
       let lien;
-      await avecPage(async (page) => {
+      await avecPage(navigateur, async (page) => {
         await ouvrirFichier(page, ecrireFichier('New.asm', octets));
         await page.click('#partager');
         await page.waitForFunction(
@@ -181,12 +159,14 @@ describe('work is kept', () => {
       const contexte = await navigateur.createBrowserContext();
       try {
         await avecPage(
+          navigateur,
           async (page) => {
             await remplacerTexte(page, 'PROG\nSTOP 0\n');
           },
           { contexte },
         );
         await avecPage(
+          navigateur,
           async (page) => {
             assert.deepEqual(await octetsEditeur(page), octets);
           },
@@ -199,10 +179,10 @@ describe('work is kept', () => {
   }
 
   test('a link opened in the page that holds edits asks first, and keeps them when declined', async () => {
-    const octets = source('etat_octets_hors_utf8');
+    const octets = sourceCas('etat_octets_hors_utf8');
     const lien = `${pageSeule}#source=${octets.toString('base64url')}`;
     const texte = 'PROG\nSET #9\nSTOP 0\n';
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await remplacerTexte(page, texte);
       for (const reponse of [false, true]) {
         // The same page with a fragment: no reload, a hashchange.
@@ -225,7 +205,7 @@ describe('work is kept', () => {
   });
 
   test('an edit takes the share link out of the address bar, so that a reload keeps the edit', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.click('#partager');
       await page.waitForFunction(() => location.hash.startsWith('#source='), delai);
       await page.click('#editeur .cm-content');
@@ -249,8 +229,8 @@ describe('Open and Save', () => {
     for (const [maniere, ouvrirPar] of manieres) {
       test(`a file opened by ${maniere} runs as the console runs it: ${nom}`, async () => {
         const dossier = path.dirname(ecrireFichier('New.asm', octets));
-        const attendu = console_(dossier);
-        await avecPage(async (page) => {
+        const attendu = consoleJusquAuBout(dossier);
+        await avecPage(navigateur, async (page) => {
           await ouvrirPar(page, octets);
           assert.deepEqual(await octetsEditeur(page), octets);
           const r = await jusquAuBout(page);
@@ -264,7 +244,7 @@ describe('Open and Save', () => {
 
   test('once edited, the opened file runs as the UTF-8 of its text', async () => {
     const octets = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('PROG\nSET #5\nSTOP 0\n', 'utf16le')]);
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await ouvrirFichier(page, ecrireFichier('New.asm', octets));
       assert.equal(await texteEditeur(page), 'PROG\nSET #5\nSTOP 0\n');
       await page.click('#editeur .cm-content');
@@ -276,13 +256,13 @@ describe('Open and Save', () => {
       assert.equal(await texteEditeur(page), texte);
       assert.deepEqual(await octetsEditeur(page), Buffer.from(texte));
       const r = await jusquAuBout(page);
-      assert.deepEqual(r.sortie, console_(path.dirname(ecrireFichier('New.asm', texte))).sortie);
+      assert.deepEqual(r.sortie, consoleJusquAuBout(path.dirname(ecrireFichier('New.asm', texte))).sortie);
     });
   });
 
   test('Save downloads New.asm with the editor\'s bytes: the opened file\'s own, then the edited text', async () => {
-    const octets = source('etat_octets_hors_utf8');
-    await avecPage(async (page) => {
+    const octets = sourceCas('etat_octets_hors_utf8');
+    await avecPage(navigateur, async (page) => {
       const t = await telechargements(page);
       await ouvrirFichier(page, ecrireFichier('New.asm', octets));
       assert.deepEqual(await t.prendre(() => page.click('#enregistrerSource')), {
@@ -310,7 +290,7 @@ describe('the examples', () => {
       ]),
     );
     const nom = 'debordement_16_bits';
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       assert.equal(await choisir(page, nom, true), false);
       assert.equal(await texteEditeur(page), exemples[nom]);
 
@@ -330,7 +310,7 @@ describe('the examples', () => {
   });
 
   test('after Save, an example replaces the text without asking', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       const t = await telechargements(page);
       await remplacerTexte(page, 'PROG\nSTOP 0\n');
       await t.prendre(() => page.click('#enregistrerSource'));
@@ -368,7 +348,7 @@ describe('the editor during a run', () => {
     // The worked example: nothing before the first key, then PROG (line 5),
     // LDA X, STA Y, DUMP Y and STOP 0 (line 9).
     const lignes = [null, 5, 6, 7, 8, 9];
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       const texte = (await texteEditeur(page)).split('\n');
       await page.click('#lancer');
       for (let k = 0; k < lignes.length; k += 1) {
@@ -400,7 +380,7 @@ describe('the editor during a run', () => {
     // No directive section: PROG is only echoed, and the entries are the
     // 400 ADD, then SET on line 402 and STOP.
     const texte = 'PROG\n' + 'ADD 1\n'.repeat(400) + 'SET #3\nSTOP 0\n';
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await remplacerTexte(page, texte);
       await page.click('#lancer');
       await page.keyboard.type('x'.repeat(401));
@@ -437,9 +417,9 @@ describe('the editor during a run', () => {
 
   test('the run\'s diagnostics are listed, and a click on one takes the cursor to its line and column', async () => {
     const cas = 'utf16le_mot_accentue';
-    const attendu = diagnosticsConsole(console_(path.join(dossierCas, cas)).erreur);
+    const attendu = diagnosticsConsole(consoleJusquAuBout(path.join(dossierCas, cas)).erreur);
     assert.equal(attendu.length, 2);
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await ouvrirFichier(page, path.join(dossierCas, cas, 'New.asm'));
       await jusquAuBout(page);
       const elements = await page.$$eval('#diagnostics li', (lis) =>

@@ -8,38 +8,24 @@
 // list for them depends on the locales it was built with.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir, remplacerTexte } from './navigateur.mjs';
+import { consoleJusquAuBout, dossierCas, sourceCas } from './console.mjs';
+import {
+  attendreFin,
+  avecPage as avecPageDe,
+  lancer,
+  lancerNavigateur,
+  remplacerTexte,
+  violationsAxe,
+} from './navigateur.mjs';
 
-const ici = path.dirname(fileURLToPath(import.meta.url));
-const racine = path.resolve(ici, '..', '..');
-const natif = path.resolve(
-  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
-);
-const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
-const axe = fs.readFileSync(path.join(ici, '..', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
 const delai = { timeout: 30000 };
 const insecable = '\u00a0';
 
 // Chromium's options for a browser whose languages are `langues`.
 function optionsLangues(langues) {
   return [`--lang=${langues[0]}`, `--accept-lang=${langues.join(',')}`];
-}
-
-// The console program run to the end in `dossier`, standard input from
-// /dev/null, under the locale `lang` and no other of the locale's variables.
-function consoleSous(lang, dossier) {
-  const env = { ...process.env, LANG: lang };
-  for (const nom of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) {
-    delete env[nom];
-  }
-  const r = spawnSync(natif, [], { cwd: dossier, env, stdio: ['ignore', 'pipe', 'pipe'] });
-  assert.equal(r.error, undefined);
-  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
 }
 
 // The page's own texts that show, and the English texts that the page's
@@ -102,20 +88,10 @@ const francais = {
   manquants: [],
 };
 
-function attendreFin(page) {
-  return page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e !== null && (e.statut !== null || e.echec !== null);
-  }, delai);
-}
-
 // Runs `source` (bytes, or null for no New.asm) to the end as the page's
 // Run to the end does; gives what the run wrote and what the page shows.
 async function jusquAuBout(page, source) {
-  await page.evaluate((octets) => {
-    const source = octets === null ? null : Uint8Array.from(octets);
-    simulateur.lancer({ source, sansTouches: true });
-  }, source === null ? null : Array.from(source));
+  await lancer(page, source, { sansTouches: true });
   await attendreFin(page);
   const e = await page.evaluate(() => {
     const e = simulateur.courante();
@@ -132,11 +108,6 @@ async function jusquAuBout(page, source) {
   return { ...e, sortie: Buffer.from(e.sortie), erreur: Buffer.from(e.erreur) };
 }
 
-function source(cas) {
-  const chemin = path.join(dossierCas, cas, 'New.asm');
-  return fs.existsSync(chemin) ? fs.readFileSync(chemin) : null;
-}
-
 // Browsers by their languages, each launched once.
 const navigateurs = new Map();
 async function navigateurEn(...langues) {
@@ -147,14 +118,9 @@ async function navigateurEn(...langues) {
   return navigateurs.get(cle).navigateur;
 }
 
+// A fresh page of the browser whose languages are `langues`.
 async function avecPage(langues, corps) {
-  const page = await ouvrir(await navigateurEn(...langues));
-  try {
-    await corps(page);
-    assert.deepEqual(page.erreurs, []);
-  } finally {
-    await page.close();
-  }
+  await avecPageDe(await navigateurEn(...langues), corps);
 }
 
 before(async () => {
@@ -236,12 +202,10 @@ describe('the choice on the page', () => {
     // Warnings while it runs: the steps that store outside memory.
     const cas = 'sta_hors_memoire';
     const dossier = path.join(dossierCas, cas);
-    const enAnglais = consoleSous('C.UTF-8', dossier);
-    const enFrancais = consoleSous('fr_FR.UTF-8', dossier);
+    const enAnglais = consoleJusquAuBout(dossier, { lang: 'C.UTF-8' });
+    const enFrancais = consoleJusquAuBout(dossier, { lang: 'fr_FR.UTF-8' });
     await avecPage(['en-US', 'en'], async (page) => {
-      await page.evaluate((octets) => {
-        simulateur.lancer({ source: Uint8Array.from(octets) });
-      }, Array.from(source(cas)));
+      await lancer(page, sourceCas(cas));
       await page.waitForFunction(() => simulateur.courante().enAttente, delai);
       await page.select('#langue', 'fr');
       assert.equal(
@@ -278,7 +242,7 @@ describe('the choice on the page', () => {
       assert.equal(premiere.langue, 'en');
       assert.deepEqual(Buffer.from(premiere.erreur), enAnglais.erreur);
 
-      const seconde = await jusquAuBout(page, source(cas));
+      const seconde = await jusquAuBout(page, sourceCas(cas));
       assert.equal(seconde.langue, 'fr');
       assert.deepEqual(seconde.erreur, enFrancais.erreur);
     });
@@ -395,14 +359,14 @@ describe('a run in French', () => {
   for (const nom of cas) {
     test(`${nom}: French diagnostics, standard output and status as in English`, async () => {
       const dossier = path.join(dossierCas, nom);
-      const enAnglais = consoleSous('C.UTF-8', dossier);
-      const enFrancais = consoleSous('fr_FR.UTF-8', dossier);
+      const enAnglais = consoleJusquAuBout(dossier, { lang: 'C.UTF-8' });
+      const enFrancais = consoleJusquAuBout(dossier, { lang: 'fr_FR.UTF-8' });
       assert.deepEqual(enFrancais.sortie, enAnglais.sortie);
       if (enAnglais.erreur.length > 0) {
         assert.notDeepEqual(enFrancais.erreur, enAnglais.erreur, 'the console speaks French');
       }
       await avecPage(['fr-FR', 'fr'], async (page) => {
-        const e = await jusquAuBout(page, source(nom));
+        const e = await jusquAuBout(page, sourceCas(nom));
         assert.equal(e.langue, 'fr');
         assert.deepEqual(e.sortie, enAnglais.sortie);
         assert.deepEqual(e.erreur, enFrancais.erreur);
@@ -417,7 +381,7 @@ describe('axe-core finds no violation in French', () => {
   const etats = {
     'at load': async () => {},
     'after a run with warnings and a diagnostic': async (page) => {
-      await jusquAuBout(page, source('fatal_avec_avertissements_independants'));
+      await jusquAuBout(page, sourceCas('fatal_avec_avertissements_independants'));
     },
   };
   for (const [nom, preparer] of Object.entries(etats)) {
@@ -425,15 +389,7 @@ describe('axe-core finds no violation in French', () => {
       await avecPage(['fr-FR', 'fr'], async (page) => {
         await preparer(page);
         await page.evaluate(() => simulateur.terminalAJour());
-        await page.evaluate(axe);
-        const violations = await page.evaluate(async () => {
-          const resultat = await axe.run(document);
-          return resultat.violations.map((v) => ({
-            regle: v.id,
-            ou: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary}`),
-          }));
-        });
-        assert.deepEqual(violations, []);
+        assert.deepEqual(await violationsAxe(page), []);
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
       });
     });

@@ -2,6 +2,7 @@
 // The browser is the system's (CHROMIUM, or /usr/bin/chromium), with a fresh
 // profile each time, and nothing in the background that would reach out to
 // the network. As root, Chromium runs only without its sandbox.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -10,7 +11,8 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const ici = path.dirname(fileURLToPath(import.meta.url));
+const racine = path.resolve(ici, '..', '..');
 
 // Where the build put the page (the web preset's build folder by default).
 export const dossierWeb = process.env.SIMULATEUR_WEB ?? path.join(racine, 'build', 'web');
@@ -73,6 +75,144 @@ export async function ouvrir(
   return page;
 }
 
+// Opens a fresh page of `navigateur` (see ouvrir, whose `url`, `taille` and
+// `contexte` it takes) for `corps`, which must leave no error of the page
+// behind.
+export async function avecPage(
+  navigateur,
+  corps,
+  { url = pageSeule, taille, contexte = null } = {},
+) {
+  const page = await ouvrir(navigateur, url, taille, contexte);
+  try {
+    await corps(page);
+    assert.deepEqual(page.erreurs, []);
+  } finally {
+    await page.close();
+  }
+}
+
+// Starts a run of `source` (a text, bytes, null for no New.asm, or
+// { dossier: true } for a folder named New.asm) with the run's options
+// (sansTouches, touchesEnAvance...).
+export function lancer(page, source, options = {}) {
+  let octets = source;
+  if (typeof source === 'string') {
+    octets = Array.from(Buffer.from(source));
+  } else if (ArrayBuffer.isView(source)) {
+    octets = Array.from(source);
+  }
+  return page.evaluate(
+    (octets, options) => {
+      const dossier = octets !== null && !Array.isArray(octets);
+      const source = Array.isArray(octets) ? Uint8Array.from(octets) : null;
+      simulateur.lancer({ source, dossier, ...options });
+    },
+    octets,
+    options,
+  );
+}
+
+// What the page has of its current run once the terminal shows it all: the
+// run's record, the page's texts about it and the machine panel. The panel's
+// grid is the words that are not zero or just stored, or with `cellules`
+// every cell, at the address its headers give it, and MAR and MBR with it.
+export function etat(page, { cellules = false } = {}) {
+  return page.evaluate(async (cellules) => {
+    await simulateur.terminalAJour();
+    const e = simulateur.courante();
+    const texte = (id) => document.getElementById(id).textContent;
+    const machine = { D0: texte('d0'), IR: texte('ir'), PC: texte('pc') };
+    if (cellules) {
+      machine.MAR = texte('mar');
+      machine.MBR = texte('mbr');
+      const colonnes = Array.from(document.querySelectorAll('#memoire thead th'), (th) =>
+        th.textContent,
+      );
+      machine.cellules = [];
+      for (const tr of document.querySelectorAll('#memoire tbody tr')) {
+        const debut = Number(tr.querySelector('th').textContent);
+        Array.from(tr.querySelectorAll('td'), (td, i) => {
+          machine.cellules.push({
+            adresse: debut + Number(colonnes[i + 1]),
+            valeur: td.querySelector('.valeur').textContent,
+            nonNul: td.classList.contains('nonnul'),
+            stocke: td.classList.contains('stocke'),
+            texte: td.textContent,
+          });
+        });
+      }
+    } else {
+      machine.memoire = Array.from(
+        document.querySelectorAll('#memoire td.nonnul, #memoire td.stocke'),
+        (td) =>
+          `${td.dataset.adresse} ${td.querySelector('.valeur').textContent}` +
+          (td.classList.contains('stocke') ? ' stored' : ''),
+      );
+    }
+    const avis = document.getElementById('avis');
+    return {
+      attentes: e.attentes,
+      enAttente: e.enAttente,
+      touchesEnAvance: e.touchesEnAvance,
+      statut: e.statut,
+      echec: e.echec,
+      sortie: Array.from(e.sortie.contenu()),
+      erreur: Array.from(e.erreur.contenu()),
+      terminal: simulateur.texteTerminal(),
+      statutAffiche: texte('statut'),
+      avis: avis.hidden ? null : avis.textContent,
+      retourPossible: !document.getElementById('retour').disabled,
+      boutonLent: texte('lent'),
+      machine,
+    };
+  }, cellules);
+}
+
+// Waits until the current run waits for a key for the `n`th time.
+export function attendreAttente(page, n, delai = { timeout: 30000 }) {
+  return page.waitForFunction(
+    (n) => {
+      const e = simulateur.courante();
+      return e !== null && e.attentes === n && e.enAttente;
+    },
+    delai,
+    n,
+  );
+}
+
+// Waits until the current run has ended, with an exit status or a failure
+// of the page's.
+export function attendreFin(page, delai = { timeout: 30000 }) {
+  return page.waitForFunction(() => {
+    const e = simulateur.courante();
+    return e !== null && (e.statut !== null || e.echec !== null);
+  }, delai);
+}
+
+// Waits until the current run has an exit status: a run that fails in the
+// page never gives one, and the wait times out.
+export function attendreStatut(page, delai = { timeout: 30000 }) {
+  return page.waitForFunction(() => {
+    const e = simulateur.courante();
+    return e !== null && e.statut !== null;
+  }, delai);
+}
+
+// What axe-core finds wrong with the page as it is: each violated rule and
+// where.
+export async function violationsAxe(page) {
+  const axe = path.join(ici, '..', 'node_modules', 'axe-core', 'axe.min.js');
+  await page.evaluate(fs.readFileSync(axe, 'utf8'));
+  return page.evaluate(async () => {
+    const resultat = await axe.run(document);
+    return resultat.violations.map((v) => ({
+      regle: v.id,
+      ou: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary}`),
+    }));
+  });
+}
+
 // Replaces the editor's text by typing `texte` over all of it, as a user
 // would.
 export async function remplacerTexte(page, texte) {
@@ -82,29 +222,6 @@ export async function remplacerTexte(page, texte) {
   await page.keyboard.up('Control');
   await page.keyboard.press('Delete');
   await page.keyboard.type(texte);
-}
-
-// What the terminal shows of the program's text: the control characters
-// that a terminal would obey, but tab and line feed, as visible symbols (C0
-// as U+2400 onwards, DEL as U+2421, a C1 code as U+241B and the character
-// after ESC in its 7-bit form).
-export function visible(texte) {
-  let resultat = '';
-  for (const c of texte) {
-    const code = c.codePointAt(0);
-    if (code === 0x09 || code === 0x0a) {
-      resultat += c;
-    } else if (code < 0x20) {
-      resultat += String.fromCodePoint(0x2400 + code);
-    } else if (code === 0x7f) {
-      resultat += '\u2421';
-    } else if (code >= 0x80 && code <= 0x9f) {
-      resultat += '\u241b' + String.fromCodePoint(code - 0x40);
-    } else {
-      resultat += c;
-    }
-  }
-  return resultat;
 }
 
 // Serves the site's folder over HTTP on a free port of 127.0.0.1; gives its

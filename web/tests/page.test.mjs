@@ -5,179 +5,34 @@
 // key by key comes from reference.py, which drives it on a pseudo-terminal.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import {
-  dossierSite,
+  consoleJusquAuBout,
+  dossierAvecSource,
+  dossierCas,
+  exempleCommente,
+  ecran,
+  effacement,
+  fluxTerminal,
+  invite,
+  exigerNatif,
+  referencePasAPas,
+  visible,
+} from './console.mjs';
+import {
+  attendreAttente,
+  attendreFin,
+  avecPage,
+  etat,
   lancerNavigateur,
+  lancer,
   ouvrir,
   remplacerTexte,
+  servirSite,
   telechargements,
-  visible,
 } from './navigateur.mjs';
-
-const ici = path.dirname(fileURLToPath(import.meta.url));
-const racine = path.resolve(ici, '..', '..');
-const natif = path.resolve(
-  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
-);
-const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
-const dossierExemples = process.env.SIMULATEUR_EXEMPLES ?? path.join(racine, 'examples');
-const exempleCommente = path.join(dossierExemples, 'exemple_commente');
-
-const invite = 'Press any key to continue . . .';
-const effacement = '\r\x1b[K';
-const delai = { timeout: 30000 };
-
-// The console program, stepped with one key at each prompt.
-function referencePasAPas(dossier) {
-  const json = execFileSync('python3', [path.join(ici, 'reference.py'), natif, dossier]);
-  const r = JSON.parse(json);
-  const octets = (b64) => Buffer.from(b64, 'base64');
-  return {
-    etapes: r.etapes.map(octets),
-    sortie: octets(r.sortie),
-    erreur: octets(r.erreur),
-    statut: r.statut,
-  };
-}
-
-// The console program with standard input from /dev/null; `fusion` puts
-// standard error on the same pipe as standard output.
-function referenceJusquAuBout(dossier, { fusion = false } = {}) {
-  const options = { cwd: dossier, maxBuffer: 1 << 28 };
-  const r = fusion
-    ? spawnSync('sh', ['-c', 'exec "$0" < /dev/null 2>&1', natif], options)
-    : spawnSync(natif, [], { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
-  assert.equal(r.error, undefined);
-  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
-}
-
-function dossierAvecSource(texte) {
-  const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-page-'));
-  fs.writeFileSync(path.join(dossier, 'New.asm'), texte);
-  return dossier;
-}
-
-// What the terminal shows for `texte`, the program's text as the terminal
-// has it (see visible) and the page's own sequences: one line per line feed (the terminal
-// turns it into a carriage return and a line feed), tab stops every eight
-// columns, a carriage return back to the first column and "ESC [ K" erasing
-// to the end of the line. Columns that nothing was written to show as
-// spaces, except at the end of a line, as the terminal's own text gives them.
-function ecran(texte) {
-  const lignes = [[]];
-  let x = 0;
-  for (let i = 0; i < texte.length; i += 1) {
-    const ligne = lignes[lignes.length - 1];
-    const c = texte[i];
-    if (c === '\n') {
-      lignes.push([]);
-      x = 0;
-    } else if (c === '\r') {
-      x = 0;
-    } else if (c === '\t') {
-      x = (Math.floor(x / 8) + 1) * 8;
-    } else if (texte.startsWith('\x1b[K', i)) {
-      ligne.length = Math.min(ligne.length, x);
-      i += 2;
-    } else {
-      assert.notEqual(c, '\x1b', 'no other escape sequence is expected');
-      ligne[x] = c;
-      x += 1;
-    }
-  }
-  return lignes
-    .map((ligne) => Array.from(ligne, (c) => c ?? ' ').join(''))
-    .join('\n')
-    .replace(/\n+$/, '');
-}
-
-// What a terminal receives from the console once `touches` keys have been
-// pressed: the output up to each prompt, the prompt, and its erasure.
-function fluxTerminal(reference, touches) {
-  let flux = '';
-  let dejaVu = 0;
-  for (let k = 0; k <= touches; k += 1) {
-    const sortie = k < reference.etapes.length ? reference.etapes[k] : reference.sortie;
-    flux += visible(sortie.subarray(dejaVu).toString('utf8'));
-    dejaVu = sortie.length;
-    if (k < reference.etapes.length) {
-      flux += k < touches ? invite + effacement : invite;
-    }
-  }
-  return flux;
-}
-
-// What the page has of its current run.
-function etat(page) {
-  return page.evaluate(async () => {
-    await simulateur.terminalAJour();
-    const e = simulateur.courante();
-    const texte = (id) => document.getElementById(id).textContent;
-    return {
-      attentes: e.attentes,
-      enAttente: e.enAttente,
-      touchesEnAvance: e.touchesEnAvance,
-      statut: e.statut,
-      echec: e.echec,
-      sortie: Array.from(e.sortie.contenu()),
-      erreur: Array.from(e.erreur.contenu()),
-      terminal: simulateur.texteTerminal(),
-      statutAffiche: texte('statut'),
-      machine: {
-        D0: texte('d0'),
-        IR: texte('ir'),
-        PC: texte('pc'),
-        // The grid's words that are not zero or just stored.
-        memoire: Array.from(
-          document.querySelectorAll('#memoire td.nonnul, #memoire td.stocke'),
-          (td) =>
-            `${td.dataset.adresse} ${td.querySelector('.valeur').textContent}` +
-            (td.classList.contains('stocke') ? ' stored' : ''),
-        ),
-      },
-    };
-  });
-}
-
-function attendreAttente(page, n) {
-  return page.waitForFunction(
-    (n) => {
-      const e = simulateur.courante();
-      return e !== null && e.attentes === n && e.enAttente;
-    },
-    delai,
-    n,
-  );
-}
-
-function attendreFin(page) {
-  return page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e !== null && (e.statut !== null || e.echec !== null);
-  }, delai);
-}
-
-// Starts a run of `source` (a text, bytes, null for no New.asm, or
-// { dossier: true } for a folder named New.asm), to its end or key by key.
-function lancer(page, source, sansTouches) {
-  const octets = typeof source === 'string' ? Array.from(Buffer.from(source)) : source;
-  return page.evaluate(
-    (octets, sansTouches) => {
-      const dossier = octets !== null && !Array.isArray(octets);
-      const source = Array.isArray(octets) ? Uint8Array.from(octets) : null;
-      simulateur.lancer({ source, dossier, sansTouches });
-    },
-    octets,
-    sansTouches,
-  );
-}
 
 function octets(tableau) {
   return Buffer.from(tableau);
@@ -188,7 +43,7 @@ let fermerNavigateur;
 let exemple;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
   exemple = referencePasAPas(exempleCommente);
 });
@@ -196,17 +51,6 @@ before(async () => {
 after(async () => {
   await fermerNavigateur?.();
 });
-
-// A fresh page for `corps`, which must leave no error of the page behind.
-async function avecPage(corps, url) {
-  const page = await ouvrir(navigateur, url);
-  try {
-    await corps(page);
-    assert.deepEqual(page.erreurs, []);
-  } finally {
-    await page.close();
-  }
-}
 
 // The machine after each step of the worked example: before the first step,
 // then after PROG, LDA X, STA Y, DUMP Y and STOP (the origin is 100).
@@ -224,7 +68,7 @@ describe('the worked example, stepped key by key', () => {
     // One key for each step, from the terminal as a student presses them.
     const touches = ['Enter', 'ArrowRight', 'x', 'F2', 'ArrowDown'];
     assert.equal(touches.length, exemple.etapes.length);
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.click('#lancer');
       for (let k = 0; k <= touches.length; k += 1) {
         const fin = k === touches.length;
@@ -246,7 +90,7 @@ describe('the worked example, stepped key by key', () => {
   });
 
   test('in a terminal narrower than the prompt, each prompt is erased from every row it wrapped over', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.evaluate(() => simulateur.terminal.resize(20, 30));
       await page.click('#lancer');
       for (let k = 0; k < exemple.etapes.length; k += 1) {
@@ -260,7 +104,7 @@ describe('the worked example, stepped key by key', () => {
   });
 
   test('keys typed ahead are kept, one step each', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       // Three keys as the terminal gives them, before the run has even
       // started: each of the first three waits takes one.
       const enAvance = await page.evaluate(() => {
@@ -326,7 +170,7 @@ describe('every end-to-end case, run to the end', () => {
         : fs.statSync(source).isDirectory()
           ? { dossier: true }
           : Array.from(fs.readFileSync(source));
-      await lancer(page, contenu, true);
+      await lancer(page, contenu, { sansTouches: true });
       await attendreFin(page);
       const e = await etat(page);
       assert.equal(e.echec, null);
@@ -341,8 +185,8 @@ describe('every end-to-end case, run to the end', () => {
 
 describe('the buttons', () => {
   test('Run to the end gives the whole transcript at once, and Save writes it as a text file', async () => {
-    const attendu = referenceJusquAuBout(exempleCommente);
-    await avecPage(async (page) => {
+    const attendu = consoleJusquAuBout(exempleCommente);
+    await avecPage(navigateur, async (page) => {
       const t = await telechargements(page);
       try {
         assert.ok(await page.$eval('#enregistrer', (b) => b.disabled));
@@ -364,10 +208,10 @@ describe('the buttons', () => {
 
   test('diagnostics show in red, in their place among the other lines', async () => {
     const cas = path.join(dossierCas, 'sta_hors_memoire');
-    const attendu = referenceJusquAuBout(cas, { fusion: true });
-    const diagnostics = referenceJusquAuBout(cas).erreur.toString('utf8').split('\n');
-    await avecPage(async (page) => {
-      await lancer(page, Array.from(fs.readFileSync(path.join(cas, 'New.asm'))), true);
+    const attendu = consoleJusquAuBout(cas, { fusion: true });
+    const diagnostics = consoleJusquAuBout(cas).erreur.toString('utf8').split('\n');
+    await avecPage(navigateur, async (page) => {
+      await lancer(page, Array.from(fs.readFileSync(path.join(cas, 'New.asm'))), { sansTouches: true });
       await attendreFin(page);
       const e = await etat(page);
       assert.equal(e.terminal, ecran(visible(attendu.sortie.toString('utf8'))));
@@ -404,7 +248,7 @@ describe('the buttons', () => {
     const dossier = dossierAvecSource(autre);
     try {
       const attendu = referencePasAPas(dossier);
-      await avecPage(async (page) => {
+      await avecPage(navigateur, async (page) => {
         await page.click('#lancer');
         await attendreAttente(page, 1);
         await page.keyboard.type('xxx');
@@ -432,7 +276,7 @@ describe('the buttons', () => {
   });
 
   test('Stop ends a waiting run at once and erases the prompt; Run then starts afresh', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.click('#lancer');
       await attendreAttente(page, 1);
       await page.keyboard.type('xx');
@@ -465,29 +309,18 @@ describe('the buttons', () => {
 
 describe('the page as files for a static host', () => {
   test('the folder served over HTTP runs as the single file does', async () => {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-    const serveur = http.createServer((requete, reponse) => {
-      const nom = new URL(requete.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-      const fichier = path.join(dossierSite, path.basename(nom));
-      if (!fs.existsSync(fichier)) {
-        reponse.writeHead(404).end();
-        return;
-      }
-      reponse.writeHead(200, { 'Content-Type': types[path.extname(fichier)] ?? 'text/plain' });
-      reponse.end(fs.readFileSync(fichier));
-    });
-    await new Promise((pret) => serveur.listen(0, '127.0.0.1', pret));
+    const site = await servirSite();
     try {
-      const attendu = referenceJusquAuBout(exempleCommente);
-      await avecPage(async (page) => {
+      const attendu = consoleJusquAuBout(exempleCommente);
+      await avecPage(navigateur, async (page) => {
         await page.click('#jusquAuBout');
         await attendreFin(page);
         const e = await etat(page);
         assert.deepEqual(octets(e.sortie), attendu.sortie);
         assert.equal(e.statut, attendu.statut);
-      }, `http://127.0.0.1:${serveur.address().port}/`);
+      }, { url: site.url });
     } finally {
-      serveur.close();
+      await site.fermer();
     }
   });
 });

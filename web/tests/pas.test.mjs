@@ -4,19 +4,18 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
 
 import {
   dossierAvecSource,
-  dossierExemples,
+  exempleCommente,
   ecran,
   etatFinal,
   fluxTerminal,
-  natif,
+  exigerNatif,
   referencePasAPas,
   texteEtape,
 } from './console.mjs';
-import { lancerNavigateur, ouvrir } from './navigateur.mjs';
+import { attendreAttente, attendreFin, avecPage, etat, lancerNavigateur } from './navigateur.mjs';
 
 const delai = { timeout: 30000 };
 
@@ -25,86 +24,14 @@ let fermerNavigateur;
 let exemple;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
-  exemple = referencePasAPas(path.join(dossierExemples, 'exemple_commente'));
+  exemple = referencePasAPas(exempleCommente);
 });
 
 after(async () => {
   await fermerNavigateur?.();
 });
-
-async function avecPage(corps) {
-  const page = await ouvrir(navigateur);
-  try {
-    await corps(page);
-    assert.deepEqual(page.erreurs, []);
-  } finally {
-    await page.close();
-  }
-}
-
-// The current run, its terminal, and the panel as it shows: the registers'
-// texts and every cell of the grid with the address its headers give it.
-function etat(page) {
-  return page.evaluate(async () => {
-    await simulateur.terminalAJour();
-    const e = simulateur.courante();
-    const texte = (id) => document.getElementById(id).textContent;
-    const colonnes = Array.from(document.querySelectorAll('#memoire thead th'), (th) =>
-      th.textContent,
-    );
-    const cellules = [];
-    for (const tr of document.querySelectorAll('#memoire tbody tr')) {
-      const debut = Number(tr.querySelector('th').textContent);
-      Array.from(tr.querySelectorAll('td'), (td, i) => {
-        cellules.push({
-          adresse: debut + Number(colonnes[i + 1]),
-          valeur: td.querySelector('.valeur').textContent,
-          nonNul: td.classList.contains('nonnul'),
-          stocke: td.classList.contains('stocke'),
-          texte: td.textContent,
-        });
-      });
-    }
-    return {
-      attentes: e.attentes,
-      enAttente: e.enAttente,
-      statut: e.statut,
-      sortie: Array.from(e.sortie.contenu()),
-      erreur: Array.from(e.erreur.contenu()),
-      terminal: simulateur.texteTerminal(),
-      retourPossible: !document.getElementById('retour').disabled,
-      boutonLent: texte('lent'),
-      machine: {
-        D0: texte('d0'),
-        IR: texte('ir'),
-        PC: texte('pc'),
-        MAR: texte('mar'),
-        MBR: texte('mbr'),
-        cellules,
-      },
-    };
-  });
-}
-
-function attendreAttente(page, n) {
-  return page.waitForFunction(
-    (n) => {
-      const e = simulateur.courante();
-      return e !== null && e.attentes === n && e.enAttente;
-    },
-    delai,
-    n,
-  );
-}
-
-function attendreFin(page) {
-  return page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e !== null && (e.statut !== null || e.echec !== null);
-  }, delai);
-}
 
 // The last line of `texte` that starts with `debut`, or '' when none does.
 function derniereLigne(texte, debut) {
@@ -171,32 +98,32 @@ function verifierPas(e, reference, k, machine) {
 describe('Step and Back', () => {
   test('after k Steps, and after Back from k + 1 to k, the page is the console after k steps', async () => {
     const n = exemple.etapes.length;
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       assert.ok(await page.$eval('#retour', (b) => b.disabled));
       // With no run under way, Step starts one at its first prompt.
       await page.click('#pas');
       await attendreAttente(page, 1);
-      let e = await etat(page);
+      let e = await etat(page, { cellules: true });
       verifierPas(e, exemple, 0, machineExemple[0]);
       assert.ok(!e.retourPossible, 'there is no step before the first');
       for (let k = 1; k <= n; k += 1) {
         await page.click('#pas');
         await (k === n ? attendreFin(page) : attendreAttente(page, k + 1));
-        e = await etat(page);
+        e = await etat(page, { cellules: true });
         verifierPas(e, exemple, k, machineExemple[k]);
         assert.ok(e.retourPossible);
         const apresPas = e;
 
         await page.click('#retour');
         await attendreAttente(page, k);
-        e = await etat(page);
+        e = await etat(page, { cellules: true });
         verifierPas(e, exemple, k - 1, machineExemple[k - 1]);
         assert.equal(e.retourPossible, k > 1);
 
         // Step from the step before gives the same page again.
         await page.click('#pas');
         await (k === n ? attendreFin(page) : attendreAttente(page, k + 1));
-        e = await etat(page);
+        e = await etat(page, { cellules: true });
         assert.deepEqual(e, apresPas);
       }
       assert.equal(e.statut, exemple.statut);
@@ -205,19 +132,19 @@ describe('Step and Back', () => {
   });
 
   test('Back is not offered after Stop, and Step then starts afresh', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.click('#pas');
       await attendreAttente(page, 1);
       await page.click('#pas');
       await attendreAttente(page, 2);
       await page.click('#arreter');
       await attendreFin(page);
-      let e = await etat(page);
+      let e = await etat(page, { cellules: true });
       assert.equal(e.statut, 130);
       assert.ok(!e.retourPossible);
       await page.click('#pas');
       await attendreAttente(page, 1);
-      e = await etat(page);
+      e = await etat(page, { cellules: true });
       verifierPas(e, exemple, 0, machineExemple[0]);
     });
   });
@@ -225,14 +152,14 @@ describe('Step and Back', () => {
 
 describe('the n key', () => {
   test('outside the terminal it is Step; in the terminal it is one key press, one step', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.focus('#lancer');
       await page.keyboard.press('n');
       await attendreAttente(page, 1);
-      verifierPas(await etat(page), exemple, 0, machineExemple[0]);
+      verifierPas(await etat(page, { cellules: true }), exemple, 0, machineExemple[0]);
       await page.keyboard.press('n');
       await attendreAttente(page, 2);
-      verifierPas(await etat(page), exemple, 1, machineExemple[1]);
+      verifierPas(await etat(page, { cellules: true }), exemple, 1, machineExemple[1]);
 
       await page.evaluate(() => simulateur.terminal.focus());
       await page.keyboard.press('n');
@@ -242,7 +169,7 @@ describe('the n key', () => {
         () => simulateur.courante().enAttente && simulateur.courante().attentes >= 3,
         delai,
       );
-      const e = await etat(page);
+      const e = await etat(page, { cellules: true });
       assert.equal(e.attentes, 3);
       verifierPas(e, exemple, 2, machineExemple[2]);
     });
@@ -251,7 +178,7 @@ describe('the n key', () => {
 
 describe('Run slowly', () => {
   test('runs to the end with the console\'s transcript', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       await page.$eval('#vitesse', (curseur) => {
         curseur.value = curseur.max;
         curseur.dispatchEvent(new Event('input'));
@@ -259,7 +186,7 @@ describe('Run slowly', () => {
       await page.click('#lent');
       assert.equal(await page.$eval('#lent', (b) => b.textContent), 'Pause');
       await attendreFin(page);
-      const e = await etat(page);
+      const e = await etat(page, { cellules: true });
       verifierPas(e, exemple, exemple.etapes.length, machineExemple[machineExemple.length - 1]);
       assert.equal(e.statut, exemple.statut);
       assert.equal(e.attentes, exemple.etapes.length);
@@ -268,7 +195,7 @@ describe('Run slowly', () => {
   });
 
   test('Pause gives no key press until Resume; Step while paused takes one step', async () => {
-    await avecPage(async (page) => {
+    await avecPage(navigateur, async (page) => {
       // A clock of the test's own: the slow run's key presses are due only
       // when the test rings it. Each key press given to the run is counted.
       await page.evaluate(() => {
@@ -312,11 +239,11 @@ describe('Run slowly', () => {
       assert.equal(await touches(), 1);
 
       await page.click('#lent');
-      let e = await etat(page);
+      let e = await etat(page, { cellules: true });
       assert.equal(e.boutonLent, 'Resume');
       // Whatever the clock had pending is rung: a paused run takes no key.
       await sonner();
-      e = await etat(page);
+      e = await etat(page, { cellules: true });
       assert.equal(await touches(), 1);
       assert.ok(e.enAttente);
       assert.equal(e.attentes, 2);
@@ -325,20 +252,20 @@ describe('Run slowly', () => {
       await page.click('#pas');
       await attendreAttente(page, 3);
       await sonner();
-      e = await etat(page);
+      e = await etat(page, { cellules: true });
       assert.equal(await touches(), 2);
       assert.equal(e.attentes, 3);
       assert.equal(e.boutonLent, 'Resume');
       verifierPas(e, exemple, 2, machineExemple[2]);
 
       await page.click('#lent');
-      assert.equal((await etat(page)).boutonLent, 'Pause');
+      assert.equal((await etat(page, { cellules: true })).boutonLent, 'Pause');
       for (let k = 3; k <= exemple.etapes.length; k += 1) {
         await page.waitForFunction(() => window.reveils.length > 0, delai);
         await sonner();
         await (k === exemple.etapes.length ? attendreFin(page) : attendreAttente(page, k + 1));
       }
-      e = await etat(page);
+      e = await etat(page, { cellules: true });
       assert.equal(await touches(), exemple.etapes.length);
       verifierPas(e, exemple, exemple.etapes.length, machineExemple[machineExemple.length - 1]);
       assert.equal(e.boutonLent, 'Run slowly');
@@ -356,13 +283,13 @@ describe('the memory grid', () => {
     try {
       const final = etatFinal(dossier);
       assert.deepEqual(final.memory, { 0: -7, 10: 123, 999: 32767 });
-      await avecPage(async (page) => {
+      await avecPage(navigateur, async (page) => {
         // After STA D, the seventh step.
         await page.evaluate((texte) => {
           simulateur.lancer({ source: new TextEncoder().encode(texte), touchesEnAvance: 7 });
         }, source);
         await attendreAttente(page, 8);
-        let e = await etat(page);
+        let e = await etat(page, { cellules: true });
         assert.deepEqual(e.machine.cellules, celluleAttendues(final.memory, 999));
         assert.ok(
           await page.$eval('#grilleMemoire', (grille) => {
@@ -381,13 +308,13 @@ describe('the memory grid', () => {
         await attendreAttente(page, 9);
         await page.click('#pas');
         await attendreAttente(page, 10);
-        e = await etat(page);
+        e = await etat(page, { cellules: true });
         assert.deepEqual(e.machine.cellules, celluleAttendues(final.memory, 9));
         assert.equal(e.machine.D0, String(final.D0));
         assert.equal(e.machine.IR, final.IR);
         await page.click('#pas');
         await attendreFin(page);
-        e = await etat(page);
+        e = await etat(page, { cellules: true });
         assert.deepEqual(e.machine.cellules, celluleAttendues(final.memory, -1));
       });
     } finally {

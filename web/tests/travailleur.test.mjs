@@ -6,46 +6,36 @@
 // diagnostics. Each test asserts what the run gives, never how fast.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import {
+  consoleJusquAuBout,
+  dossierAvecSource,
+  dossierCas,
+  ecran,
+  exigerNatif,
+  visible,
+} from './console.mjs';
+import {
+  attendreAttente,
+  attendreFin,
+  avecPage as avecPageDe,
+  etat,
+  lancer,
   lancerNavigateur,
-  ouvrir,
   pageSeule,
   servirSite,
   telechargements,
-  visible,
 } from './navigateur.mjs';
 
-const ici = path.dirname(fileURLToPath(import.meta.url));
-const racine = path.resolve(ici, '..', '..');
-const natif = path.resolve(
-  process.env.SIMULATEUR_NATIF ?? path.join(racine, 'build', 'dev', 'simulateur'),
-);
-const dossierCas = process.env.SIMULATEUR_CAS ?? path.join(racine, 'tests', 'cas');
 const delai = { timeout: 120000 };
-
-// The console program run in `dossier` with standard input from /dev/null.
-function console_(dossier) {
-  const r = spawnSync(natif, [], {
-    cwd: dossier,
-    maxBuffer: 1 << 30,
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  assert.equal(r.error, undefined);
-  return { sortie: r.stdout, erreur: r.stderr, statut: r.status };
-}
 
 // The console's run of `source`, in a folder of its own.
 function reference(source) {
-  const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-travailleur-'));
+  const dossier = dossierAvecSource(source);
   try {
-    fs.writeFileSync(path.join(dossier, 'New.asm'), source);
-    return console_(dossier);
+    return consoleJusquAuBout(dossier);
   } finally {
     fs.rmSync(dossier, { recursive: true, force: true });
   }
@@ -57,65 +47,9 @@ function programmeLong(n) {
 }
 
 // The lines of the terminal for standard output alone, as the console's
-// text shows there: a tab moves to the next multiple of eight columns, and
-// the columns it passes over show as spaces but at the end of a line.
+// text shows there.
 function lignesEcran(texte) {
-  return visible(texte)
-    .replace(/\n+$/, '')
-    .split('\n')
-    .map((ligne) => {
-      const cellules = [];
-      for (const c of ligne) {
-        if (c === '\t') {
-          cellules.length = (Math.floor(cellules.length / 8) + 1) * 8;
-        } else {
-          cellules.push(c);
-        }
-      }
-      while (cellules.length > 0 && cellules[cellules.length - 1] === undefined) {
-        cellules.pop();
-      }
-      return Array.from(cellules, (c) => c ?? ' ').join('');
-    });
-}
-
-// What the page has of its current run, once the terminal shows it all.
-function etat(page) {
-  return page.evaluate(async () => {
-    await simulateur.terminalAJour();
-    const e = simulateur.courante();
-    return {
-      statut: e.statut,
-      echec: e.echec,
-      attentes: e.attentes,
-      enAttente: e.enAttente,
-      sortie: Array.from(e.sortie.contenu()),
-      erreur: Array.from(e.erreur.contenu()),
-      terminal: simulateur.texteTerminal(),
-      statutAffiche: document.getElementById('statut').textContent,
-      avis: document.getElementById('avis').hidden
-        ? null
-        : document.getElementById('avis').textContent,
-    };
-  });
-}
-
-function attendreFin(page) {
-  return page.waitForFunction(() => {
-    const e = simulateur.courante();
-    return e !== null && (e.statut !== null || e.echec !== null);
-  }, delai);
-}
-
-// Starts a run of `source` (a text) with the other options given.
-function lancer(page, source, options) {
-  return page.evaluate(
-    (octets, options) => {
-      simulateur.lancer({ source: Uint8Array.from(octets), ...options });
-    },
-    Array.from(Buffer.from(source)),
-    options,
-  );
+  return ecran(visible(texte)).split('\n');
 }
 
 let navigateur;
@@ -123,7 +57,7 @@ let fermerNavigateur;
 let site;
 
 before(async () => {
-  assert.ok(fs.existsSync(natif), `the console program is not built: ${natif}`);
+  exigerNatif();
   ({ navigateur, fermer: fermerNavigateur } = await lancerNavigateur());
   site = await servirSite();
 });
@@ -133,15 +67,9 @@ after(async () => {
   await fermerNavigateur?.();
 });
 
-// A fresh page for `corps`, which must leave no error of the page behind.
-async function avecPage(corps, url = pageSeule) {
-  const page = await ouvrir(navigateur, url);
-  try {
-    await corps(page);
-    assert.deepEqual(page.erreurs, []);
-  } finally {
-    await page.close();
-  }
+// A fresh page for `corps`, of the single file unless `url` is given.
+function avecPage(corps, url = pageSeule) {
+  return avecPageDe(navigateur, corps, { url });
 }
 
 describe('Stop', () => {
@@ -170,7 +98,7 @@ describe('Stop', () => {
             }
           });
         }, source);
-        await attendreFin(page);
+        await attendreFin(page, delai);
         const e = await etat(page);
         assert.equal(e.statut, 130);
         assert.equal(e.statutAffiche, 'Stopped: exit status 130.');
@@ -196,7 +124,7 @@ describe('Stop', () => {
       await lancer(page, programmeLong(n), { touchesEnAvance: n });
       await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0, delai);
       await page.click('#arreter');
-      await attendreFin(page);
+      await attendreFin(page, delai);
       const e = await etat(page);
       assert.equal(e.statut, 130);
       const sortie = Buffer.from(e.sortie);
@@ -219,17 +147,13 @@ describe('the terminal\'s width', () => {
         // One wait for PROG, LDA X and STOP 0.
         await lancer(page, source, {});
         for (let k = 1; k <= 3; k += 1) {
-          await page.waitForFunction(
-            (k) => simulateur.courante().attentes === k && simulateur.courante().enAttente,
-            delai,
-            k,
-          );
+          await attendreAttente(page, k, delai);
           if (k === attente) {
             await page.evaluate(() => simulateur.terminal.resize(20, 30));
           }
           await page.evaluate(() => simulateur.terminal.input('x', true));
         }
-        await attendreFin(page);
+        await attendreFin(page, delai);
         const e = await etat(page);
         assert.equal(e.statut, 0);
         assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
@@ -256,7 +180,7 @@ describe('the program\'s control characters', () => {
       const t = await telechargements(page);
       try {
         await lancer(page, source, { sansTouches: true });
-        await attendreFin(page);
+        await attendreFin(page, delai);
         const e = await etat(page);
         assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
         assert.deepEqual(Buffer.from(e.erreur), attendu.erreur);
@@ -289,7 +213,7 @@ describe('the terminal and the status', () => {
       });
       assert.ok(lignes.length > gardees);
       await lancer(page, source, { sansTouches: true });
-      await attendreFin(page);
+      await attendreFin(page, delai);
       const e = await etat(page);
       assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
       const total = attendu.sortie.toString('utf8').split('\n').length - 1;
@@ -304,7 +228,7 @@ describe('the terminal and the status', () => {
 
       // A short run shows all of it, and no notice.
       await page.click('#jusquAuBout');
-      await attendreFin(page);
+      await attendreFin(page, delai);
       assert.equal((await etat(page)).avis, null);
     });
   });
@@ -343,7 +267,7 @@ describe('the terminal and the status', () => {
 describe('the diagnostics', () => {
   test('a run with warnings and an error gives their records, in order, to the page\'s listeners', async () => {
     const cas = path.join(dossierCas, 'fatal_avec_avertissements_independants');
-    const attendu = console_(cas);
+    const attendu = consoleJusquAuBout(cas);
     // The console's lines give the severity and the text; the places and
     // the identifiers are the case's.
     const lignes = attendu.erreur
