@@ -144,6 +144,19 @@ verifierTerminalIntact() {
     echec "the terminal's settings changed: $(cat "$travail/stty.avant") -> $(cat "$travail/stty.apres")"
 }
 
+# Runs the worked example in a narrow cmd window, whose prompt wraps: the
+# prompt's first row starts with $1 and its second with $2, and neither may
+# stay on the screen.
+executerEtroit() {
+  demarrer cmd
+  touche a b c d e
+  statut=$(attendreFin)
+  [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
+  attendreLignes 'FINISHED' 1
+  [ "$(compter "$1")" -eq 0 ] || echec "the first row of a prompt stayed on the screen"
+  [ "$(compter "$2")" -eq 0 ] || echec "the second row of a prompt stayed on the screen"
+}
+
 case "$nom" in
   attend_avant_la_premiere_etape)
     demarrer seul
@@ -272,13 +285,7 @@ case "$nom" in
     # The prompt takes two rows; the window scrolls as each prompt wraps.
     largeur=20
     hauteur=12
-    demarrer cmd
-    touche a b c d e
-    statut=$(attendreFin)
-    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
-    attendreLignes 'FINISHED' 1
-    [ "$(compter 'Press any')" -eq 0 ] || echec "the first row of a prompt stayed on the screen"
-    [ "$(compter 'tinue . . .')" -eq 0 ] || echec "the second row of a prompt stayed on the screen"
+    executerEtroit 'Press any' 'tinue . . .'
     ;;
 
   francais)
@@ -313,13 +320,7 @@ case "$nom" in
     invite='Appuyez sur une touche pour continuer...'
     largeur=30
     hauteur=12
-    demarrer cmd
-    touche a b c d e
-    statut=$(attendreFin)
-    [ "$statut" -eq 0 ] || echec "the run ended with status $statut"
-    attendreLignes 'FINISHED' 1
-    [ "$(compter 'Appuyez sur')" -eq 0 ] || echec "the first row of a prompt stayed on the screen"
-    [ "$(compter 'continuer...')" -eq 0 ] || echec "the second row of a prompt stayed on the screen"
+    executerEtroit 'Appuyez sur' 'continuer...'
     ;;
 
   page_de_code)
