@@ -6,7 +6,8 @@
 // build: plateforme_posix.cc, plateforme_fichiers_posix.cc and
 // plateforme_textes_posix.cc (Linux, macOS, the BSDs),
 // plateforme_windows.cc and plateforme_fichiers_windows.cc and, for a web
-// page built with emscripten, plateforme_web.cc; the first of each holds
+// page built with emscripten, plateforme_web.cc with the POSIX files; the
+// first of each holds
 // the console and the stops, the second the arguments, the reading of the
 // source and the whole writes, and on POSIX the third the help's part and
 // the language. The rest of the program is the same

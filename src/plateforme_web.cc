@@ -17,17 +17,15 @@
 // A run "to the end" gets no keys at all, as with standard input from
 // /dev/null: its waits return at once, and the run never hands control back,
 // since it has a thread of its own.
+//
+// The arguments, the files and the whole writes are those of the POSIX
+// platform (plateforme_fichiers_posix.cc), on emscripten's file system.
 #include "plateforme.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <emscripten.h>
-#include <unistd.h>
 
 #include "invite.h"
 #include "langue.h"
@@ -125,14 +123,6 @@ void montrerVue(const VueMachine& vue) {
 
 namespace plateforme {
 
-std::vector<std::string> arguments(int argc, const char* const* argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
-
-std::FILE* ouvrirLecture(const std::string& nom) {
-  return std::fopen(nom.c_str(), "rb");
-}
-
 const Aide& aide() {
   static const Aide texte = {
       "",
@@ -169,52 +159,8 @@ int statutArret() {
   return arretDemande() ? statutStop : 0;
 }
 
-int ecrire(int descripteur, const char* octets, std::size_t n) {
-  while (n > 0) {
-    const ssize_t ecrits = ::write(descripteur, octets, n);
-    if (ecrits < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno;
-    }
-    octets += ecrits;
-    n -= static_cast<std::size_t>(ecrits);
-  }
-  return 0;
-}
-
-int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n) {
-  const std::string temporaire = chemin + ".tmp";
-  std::FILE* const fichier = std::fopen(temporaire.c_str(), "wb");
-  if (fichier == nullptr) {
-    return errno;
-  }
-  int erreur = std::fwrite(octets, 1, n, fichier) == n ? 0 : (errno != 0 ? errno : EIO);
-  if (std::fclose(fichier) != 0 && erreur == 0) {
-    erreur = errno != 0 ? errno : EIO;
-  }
-  if (erreur == 0 && std::rename(temporaire.c_str(), chemin.c_str()) != 0) {
-    erreur = errno;
-  }
-  if (erreur != 0) {
-    std::remove(temporaire.c_str());
-  }
-  return erreur;
-}
-
 // The page's stop has no action of its own.
 void finirArret() {}
-
-bool estTubeFerme(int erreur) {
-  return erreur == EPIPE;
-}
-
-// The page's devices never go away, so nothing calls this here; it ends the
-// run with the status that a closed pipe gives on POSIX.
-void terminerTubeFerme() {
-  std::_Exit(128 + SIGPIPE);
-}
 
 // The page's terminal is a terminal.
 bool sortieEstTerminal() {

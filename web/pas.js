@@ -69,13 +69,6 @@
     return pas;
   }
 
-  function sourceEditeur() {
-    const editeur = simulateur.editeur;
-    return editeur
-      ? editeur.octets()
-      : new TextEncoder().encode(document.getElementById('editeur').value);
-  }
-
   function montrerBoutons() {
     boutonRetour.disabled = pasPourRetour() === null;
     const etat = lent === null ? 'lent' : lent.enPause ? 'pause' : 'marche';
@@ -132,7 +125,7 @@
   function pas() {
     const execution = executionPasAPas();
     if (execution === null) {
-      simulateur.lancer({ source: sourceEditeur() });
+      simulateur.lancer({ source: simulateur.editeur.octets() });
       return;
     }
     if (lent !== null) {
@@ -154,7 +147,7 @@
 
   function basculerLent() {
     if (lent === null) {
-      const execution = executionPasAPas() ?? simulateur.lancer({ source: sourceEditeur() });
+      const execution = executionPasAPas() ?? simulateur.lancer({ source: simulateur.editeur.octets() });
       lent = { execution, enPause: false, prevue: null };
       if (execution.enAttente) {
         prevoirCle();
