@@ -394,20 +394,12 @@ const Execution = (() => {
       // the end of its line on, so that the stop shows at once; Save
       // transcript holds it. A line's end never falls between a prompt and
       // its erasure.
-      let reste = '';
-      for (; this.tete < this.aEcrire.length; this.tete += 1) {
-        const texte = this.aEcrire[this.tete][0];
-        const finLigne = texte.indexOf('\n');
-        if (finLigne !== -1) {
-          reste += texte.slice(0, finLigne + 1);
-          this.coupe = finLigne + 1 < texte.length || this.tete + 1 < this.aEcrire.length;
-          break;
-        }
-        reste += texte;
+      if (this.isolerFinDeLigne() === 1) {
+        this.coupe = this.tete + 1 < this.aEcrire.length;
+        this.aEcrire = [this.aEcrire[this.tete]];
+        this.tete = 0;
+        this.lignesAEcrire = 1;
       }
-      this.aEcrire = reste === '' ? [] : [[reste, compterLignes(reste)]];
-      this.tete = 0;
-      this.lignesAEcrire = this.aEcrire.length > 0 ? this.aEcrire[0][1] : 0;
       this.ecrireSuite();
     }
 
