@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "outils.h"
+
 enum class Destination { fichier, pleine, tube, fermee };
 
 struct Consignes {
@@ -26,9 +28,8 @@ struct Consignes {
   // Starts the program from a small helper process that measures its peak
   // memory alone, where the build lets it be measured.
   bool mesurerMemoire = false;
-  // Only a guard against a hang: the program is killed then. Long enough for
-  // the largest run in a sanitized build on a loaded machine.
-  int delaiSecondes = 300;
+  // The program is killed past it, as hung.
+  int delaiSecondes = delaiGardeSecondes;
 };
 
 struct Lancement {
