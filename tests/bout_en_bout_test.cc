@@ -108,13 +108,14 @@ TEST_P(BoutEnBout, SortieEtStatut) {
   }
   const std::vector<std::string> arguments = lireLignes(cas / "arguments");
   const std::optional<std::string> entree = lireFichier((cas / "entree").string());
-  const Execution execution = executer(dossier, entree, 60, arguments, environnement);
+  const Execution execution =
+      executer(dossier, entree, delaiGardeSecondes, arguments, environnement);
   if (!environnement.empty()) {
     // The help, and it alone, is in the user's language on standard output.
     const bool aide = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
       return a == "-h" || a == "--help" || a == "/?";
     });
-    const Execution anglaise = executer(dossier, entree, 60, arguments);
+    const Execution anglaise = executer(dossier, entree, delaiGardeSecondes, arguments);
     EXPECT_EQ(execution.statut, anglaise.statut) << "the status depends on the language";
     if (!aide) {
       EXPECT_EQ(execution.sortie, anglaise.sortie) << "standard output depends on the language";
@@ -187,7 +188,7 @@ TEST(SourceNommee, CommeNewAsmSousLeNomDonne) {
        {"prog.asm", "classe/ana/prog.asm", "élèves/prog é.asm", "./classe/Zoé/ß€😀.asm"}) {
     Dossier dossier;
     dossier.autres.emplace_back(nom, source);
-    const Execution execution = executer(dossier, std::nullopt, 60, {nom});
+    const Execution execution = executer(dossier, std::nullopt, delaiGardeSecondes, {nom});
     EXPECT_EQ(execution.sortie, attendue.sortie) << nom;
     EXPECT_EQ(execution.statut, attendue.statut) << nom;
     std::string erreur = attendue.erreur;

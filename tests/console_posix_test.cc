@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // How long a child or a pipe is given before the test calls it hung: only a
 // guard, never a measure, so it is long enough for a loaded machine.
-constexpr std::chrono::milliseconds garde = 60s;
+constexpr std::chrono::milliseconds garde = 3min;
 
 enum class Issue { terminee, echouee, bloquee };
 

@@ -35,12 +35,18 @@ struct Dossier {
 // localeNeutre).
 using Environnement = std::vector<std::pair<std::string, std::string>>;
 
+// How long a run of the program may last before a test calls it hung and
+// kills it: a guard only, never a measure of speed, so it is long enough for
+// the largest run of a sanitized build on a loaded machine.
+constexpr int delaiGardeSecondes = 300;
+
 // Runs the built program in a new temporary folder laid out as `dossier`,
 // with `entree` as standard input (nullopt: /dev/null), `arguments` (UTF-8)
 // after the program's name and `environnement` set. Gives up after
 // `delaiSecondes` and kills the program.
 Execution executer(const Dossier& dossier, const std::optional<std::string>& entree = std::nullopt,
-                   int delaiSecondes = 60, const std::vector<std::string>& arguments = {},
+                   int delaiSecondes = delaiGardeSecondes,
+                   const std::vector<std::string>& arguments = {},
                    const Environnement& environnement = {});
 
 // The whole content of a file; nullopt when it cannot be read.

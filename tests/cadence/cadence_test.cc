@@ -32,8 +32,9 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-// A guard only: a fault fails the test instead of hanging it.
-constexpr std::chrono::seconds delaiEtape(10);
+// A guard only: a fault fails the test instead of hanging it. Long enough
+// for a whole run of a sanitized build on a loaded machine.
+constexpr std::chrono::seconds delaiEtape = std::chrono::minutes(3);
 
 // One program line and the number of lines its step writes after the fetch
 // phase, the diagnostics on standard error included.

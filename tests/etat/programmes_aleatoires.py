@@ -99,9 +99,10 @@ def main():
         with tempfile.TemporaryDirectory(prefix="simulateur-aleatoire-") as dossier:
             with open(os.path.join(dossier, "New.asm"), "w") as fichier:
                 fichier.write(source)
+            # The timeout only guards against a hang.
             with open(os.devnull, "rb") as neant:
                 run = subprocess.run([simulateur, "--state", "etat.json"], cwd=dossier,
-                                     stdin=neant, capture_output=True, timeout=60)
+                                     stdin=neant, capture_output=True, timeout=180)
             with open(os.path.join(dossier, "etat.json"), encoding="utf-8") as fichier:
                 texte = fichier.read()
             restes = sorted(os.listdir(dossier))

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Standard error's bound when standard output is not a file: a run that went
+// on after a failed write would write a diagnostic per step, far past this,
+// and SIGXFSZ then ends it long before the disk is full.
+constexpr rlim_t erreurMaxOctets = 1u << 20;
 
 void preparerEnfant(const Consignes& consignes, const fs::path& travail, const fs::path& erreur,
                     const fs::path& sortie, int tubeEcriture, const fs::path& memoire) {
@@ -58,6 +64,13 @@ void preparerEnfant(const Consignes& consignes, const fs::path& travail, const f
   } else {
     close(1);
   }
+  if (consignes.destination != Destination::fichier) {
+    const struct rlimit fichiers = {erreurMaxOctets, erreurMaxOctets};
+    const struct rlimit sansCore = {0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &fichiers) != 0 || setrlimit(RLIMIT_CORE, &sansCore) != 0) {
+      _exit(127);
+    }
+  }
   std::signal(SIGPIPE, consignes.sigpipeIgnore ? SIG_IGN : SIG_DFL);
   sigset_t masque;
   sigemptyset(&masque);
@@ -82,8 +95,15 @@ std::string lireLignes(int descripteur, std::size_t lignes,
   while (vues < lignes) {
     const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
         limite - std::chrono::steady_clock::now());
+    if (reste.count() <= 0) {
+      break;
+    }
     struct pollfd attente = {descripteur, POLLIN, 0};
-    if (reste.count() <= 0 || poll(&attente, 1, static_cast<int>(reste.count())) == 0) {
+    const int pret = poll(&attente, 1, static_cast<int>(reste.count()));
+    if (pret < 0 && errno == EINTR) {
+      continue;
+    }
+    if (pret <= 0) {
       break;
     }
     const ssize_t n = read(descripteur, bloc, sizeof bloc);
@@ -127,6 +147,13 @@ Lancement lancer(const std::string& source, const Consignes& consignes) {
   if (consignes.destination == Destination::tube && pipe(tube) != 0) {
     return resultat;
   }
+  if (consignes.destination == Destination::tube && consignes.lignesLues == 0 &&
+      !consignes.lectureTubePlein) {
+    // Closed at once: the reader is gone before the program exists, so that
+    // its first write finds no reader, however fast it runs.
+    close(tube[0]);
+    tube[0] = -1;
+  }
 
   const auto debut = std::chrono::steady_clock::now();
   const pid_t enfant = fork();
@@ -144,6 +171,8 @@ Lancement lancer(const std::string& source, const Consignes& consignes) {
   const auto limite = debut + std::chrono::seconds(consignes.delaiSecondes);
   if (consignes.destination == Destination::tube) {
     close(tube[1]);
+  }
+  if (tube[0] >= 0) {
     if (consignes.lectureTubePlein) {
       // Its output is all it may wait for: it sleeps once the pipe is full.
       // Nothing else is to be read meanwhile, so the test only looks again.

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <string>
 
+#include "outils.h"
+
 enum class Destination { fichier, pleine, tube, fermee };
 
 struct Consignes {
   Destination destination = Destination::fichier;
-  // With a pipe: the lines read before the test closes its end (0: closed at
-  // once, before the program has written anything).
+  // With a pipe: the lines read before the test closes its end (0: closed
+  // before the program is started, so that it never has a reader).
   std::size_t lignesLues = 0;
   // With a pipe: nothing is read until the program has filled the pipe and
   // sleeps for room in it, or has ended. Only for a program started
@@ -26,7 +28,8 @@ struct Consignes {
   // Starts the program from a small helper process that measures its peak
   // memory alone, where the build lets it be measured.
   bool mesurerMemoire = false;
-  int delaiSecondes = 60;
+  // The program is killed past it, as hung.
+  int delaiSecondes = delaiGardeSecondes;
 };
 
 struct Lancement {
@@ -38,6 +41,7 @@ struct Lancement {
   int signal = 0;
   // The program's own peak, when measured; 0 otherwise.
   long memoireMaxKo = 0;
+  // The run was killed at the guard's deadline.
   bool delaiDepasse = false;
 };
 

@@ -27,8 +27,9 @@ std::string millionDeLignes() {
 }
 
 // Its listing is short, but run to the end it would print five million
-// diagnostics, far longer than the time allowed: a diagnostic on standard
-// error, or a timeout, means the run went on after the failed write.
+// diagnostics: a diagnostic on standard error, or an end by SIGXFSZ once
+// standard error outgrows its bound, means the run went on after the failed
+// write.
 std::string longueExecution() {
   std::string source = "DIRECTIVES\n";
   for (int i = 0; i < 1000; ++i) {
@@ -44,8 +45,6 @@ std::string longueExecution() {
 std::string motGeantEnPremier() {
   return motSansBlanc(50u << 20) + "\nSTOP 0\n";
 }
-
-constexpr int delaiBref = 10;
 
 struct CasEchec {
   const char* nom;
@@ -63,10 +62,9 @@ class SortieImpossible : public testing::TestWithParam<CasEchec> {};
 TEST_P(SortieImpossible, ArreteAussitotAvecUnMessageEtLeStatut1) {
   Consignes consignes;
   consignes.destination = GetParam().destination;
-  consignes.delaiSecondes = delaiBref;
   const Lancement lancement = lancer(GetParam().source(), consignes);
 
-  ASSERT_FALSE(lancement.delaiDepasse) << "the run went on after the failed write";
+  ASSERT_FALSE(lancement.delaiDepasse) << "the run hung";
   EXPECT_EQ(lancement.statut, 1);
   EXPECT_EQ(lancement.erreur,
             std::string("simulateur: error: standard output: ") + GetParam().raison + "\n");
@@ -110,10 +108,9 @@ TEST_P(TubeFerme, FinitSansMessageParSigpipe) {
   consignes.lignesLues = GetParam().lignesLues;
   consignes.sigpipeIgnore = GetParam().sigpipeIgnore;
   consignes.sigpipeBloque = GetParam().sigpipeBloque;
-  consignes.delaiSecondes = delaiBref;
   const Lancement lancement = lancer(GetParam().source(), consignes);
 
-  ASSERT_FALSE(lancement.delaiDepasse) << "the run went on after the reader had gone";
+  ASSERT_FALSE(lancement.delaiDepasse) << "the run hung";
   EXPECT_EQ(lancement.signal, SIGPIPE) << "exit status " << lancement.statut;
   EXPECT_EQ(lancement.erreur, "");
   EXPECT_EQ(lancement.sortie, GetParam().debut);
@@ -149,10 +146,9 @@ TEST(TubeNonBloquant, UnLecteurLentRecoitToutLeTexte) {
   consignes.tubeNonBloquant = true;
   consignes.lignesLues = std::numeric_limits<std::size_t>::max();
   consignes.lectureTubePlein = true;
-  consignes.delaiSecondes = delaiBref;
   const Lancement lancement = lancer(source, consignes);
 
-  ASSERT_FALSE(lancement.delaiDepasse);
+  ASSERT_FALSE(lancement.delaiDepasse) << "the run hung";
   EXPECT_EQ(lancement.statut, 0);
   EXPECT_EQ(lancement.erreur, "");
   EXPECT_TRUE(memeTexte(lancement.sortie, dansUnFichier.sortie));

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,7 +30,8 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-constexpr auto delai = std::chrono::seconds(30);
+// A guard against a hang only.
+constexpr auto delai = std::chrono::seconds(delaiGardeSecondes);
 
 // A folder whose New.asm is a named pipe, and the program started in it,
 // standard input from /dev/null, its outputs to files.
@@ -84,12 +86,25 @@ class SourceTube {
 
   bool pret() const { return programme > 0; }
 
-  // True once the program sleeps in a blocking call: it waits for the pipe.
+  // True once the program sleeps in a blocking call with every byte written
+  // taken: it waits for the pipe. While bytes are left, a sleep seen may be
+  // the one that the open or the write has just ended, the program not yet
+  // running again.
   bool attendLeTube() {
-    return attendreSommeil(programme, Horloge::now() + delai, [] {
-             std::this_thread::yield();
-             return true;
-           }) == EtatProcessus::endormi;
+    const auto limite = Horloge::now() + delai;
+    for (;;) {
+      int restants = 0;
+      const bool pris =
+          ecrivain < 0 || (ioctl(ecrivain, FIONREAD, &restants) == 0 && restants == 0);
+      const EtatProcessus etat = etatProcessus(programme);
+      if (etat != EtatProcessus::actif && (pris || etat != EtatProcessus::endormi)) {
+        return etat == EtatProcessus::endormi;
+      }
+      if (Horloge::now() > limite) {
+        return false;
+      }
+      std::this_thread::yield();
+    }
   }
 
   // Opens the pipe's writing end, which the program then opens too, and

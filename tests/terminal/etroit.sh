@@ -13,7 +13,8 @@
 # and the program puts back the settings it found after each wait: the keys
 # are all typed at once and none is ever echoed. The screen is higher than
 # the prompt at any width: a row that has scrolled above the screen is out
-# of reach of any erasure.
+# of reach of any erasure. Each wait is on the screen or on the pane, and
+# gives up only after three minutes, as a guard against a hang.
 set -euo pipefail
 
 programme=$1
@@ -23,11 +24,35 @@ emulateur=${4:-}
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/terminal-etroit-XXXXXX")
 socle="simulateur-etroit-$$"
+# The pane's title once the run has ended and its status is written: tmux
+# takes the title from the terminal's output in order, so once it shows,
+# the screen holds all that the program wrote.
+titreFin="fin-$$"
 trap 'tmux -L "$socle" kill-server 2>/dev/null || true; rm -rf "$travail"' EXIT
 
 # The whole screen and its history, wrapped rows joined, without blanks.
 ecran() {
   tmux -L "$socle" capture-pane -p -J -S - -t fenetre | tr -d '[:space:]'
+}
+
+# Runs the command until it succeeds; false once three minutes have gone by.
+attendre() {
+  local limite=$((SECONDS + 180))
+  until "$@"; do
+    [ "$SECONDS" -lt "$limite" ] || return 1
+    sleep 0.1
+  done
+}
+
+invite_affichee() {
+  case "$(ecran)" in
+    *Pressanykeytocontinue... | *Appuyezsurunetouchepourcontinuer...) return 0 ;;
+  esac
+  return 1
+}
+
+run_fini() {
+  [ "$(tmux -L "$socle" display-message -p -t fenetre '#{pane_title}')" = "$titreFin" ]
 }
 
 echec() {
@@ -55,30 +80,19 @@ export LANG=C.UTF-8
 $variables
 stty -echo -icanon
 $lancement
-echo \$? > statut.tmp
-mv statut.tmp statut
-exec sleep 600
+echo \$? > statut
+printf '\\033]2;%s\\033\\\\' "$titreFin"
+exec sleep 3600
 FIN
 # At width 1 the transcript takes more rows than tmux keeps by default.
 echo 'set -g history-limit 100000' > "$travail/tmux.conf"
 tmux -L "$socle" -f "$travail/tmux.conf" new-session -d -s fenetre -x "$largeur" -y 50 "bash $travail/fenetre.sh"
 
-for _ in $(seq 600); do
-  case "$(ecran)" in *Pressanykeytocontinue... | *Appuyezsurunetouchepourcontinuer...) break ;; esac
-  sleep 0.1
-done
-case "$(ecran)" in
-  *Pressanykeytocontinue... | *Appuyezsurunetouchepourcontinuer...) ;;
-  *) echec "no prompt came" ;;
-esac
+attendre invite_affichee || echec "no prompt came"
 
 # More keys than the run has steps: those left over stay unread.
 tmux -L "$socle" send-keys -t fenetre a b c d e f g h
-for _ in $(seq 600); do
-  [ -s "$travail/statut" ] && break
-  sleep 0.1
-done
-[ -s "$travail/statut" ] || echec "the program did not end"
+attendre run_fini || echec "the program did not end"
 [ "$(cat "$travail/statut")" -eq "$(cat "$cas/statut.attendu")" ] ||
   echec "the run ended with status $(cat "$travail/statut")"
 

@@ -34,7 +34,8 @@ std::string differences(const struct termios& avant, const struct termios& apres
 class SousTerminal {
  public:
   using Duree = std::chrono::milliseconds;
-  static constexpr Duree delaiParDefaut{10000};
+  // A guard against a hang only: every wait ends on what it waits for.
+  static constexpr Duree delaiParDefaut{std::chrono::minutes(3)};
 
   // Starts the program in a new folder holding `source` as New.asm. With
   // `sortieDansFichier`, its standard output goes to a file instead of the
