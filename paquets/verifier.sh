@@ -7,7 +7,8 @@
 # qemu-user; each .tar.gz holds the program, its manual page and the
 # examples, without the lintian overrides, and runs an example (under
 # qemu-user for ARM); the .zip holds what a student needs, and its
-# simulateur.exe runs an unpacked example under Wine. Needs root, for dpkg.
+# simulateur.exe runs an unpacked example under Wine, in a Wine prefix of
+# this script's own, made before. Needs root, for dpkg.
 #   paquets/verifier.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +17,22 @@ paquets=$racine/build/paquets
 version=$(sed -n 's/^project(simulateur VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 attendu=$racine/tests/cas/exemple_commente/sortie.attendue
 
-travail=$(mktemp -d "${TMPDIR:-/tmp}/paquets-XXXXXX")
-trap 'rm -rf "$travail"' EXIT
+travail=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paquets-XXXXXX")")
+# Wine's prefix for the .zip's program, in the working folder: its
+# wineserver, if one is left after a failure, is ended before the folder
+# goes.
+prefixe=$travail/wine
+nettoyer() {
+  if [ -d "$prefixe" ]; then
+    WINEPREFIX=$prefixe wineserver -k 2> /dev/null || true
+  fi
+  rm -rf "$travail"
+}
+trap nettoyer EXIT
+
+# The false starts of Wine's, told apart from the program's own endings.
+# shellcheck source-path=SCRIPTDIR source=../tests/wine/faux_depart.sh
+source "$racine/tests/wine/faux_depart.sh"
 
 echec() {
   echo "FAILED: $*" >&2
@@ -143,12 +158,25 @@ dossier=$travail/zip/simulateur-$version-windows-x86_64
 for chemin in simulateur.exe README.md examples/exemple_commente/New.asm; do
   [ -f "$dossier/$chemin" ] || echec "the .zip lacks $chemin"
 done
-export WINEPREFIX=${WINEPREFIX:-$racine/build/windows/wine} WINEDEBUG=-all
-(cd "$dossier/examples/exemple_commente" &&
-  wine ../../simulateur.exe < /dev/null > "$travail/trace-windows" 2> "$travail/erreur-windows") ||
-  echec "simulateur.exe failed"
+# Wine's first start in a new prefix writes notes of its own on standard
+# error (the folder made, the configuration updated): the prefix is made
+# first, its output apart, and Wine has ended before the program's run, so
+# that the standard error of that run is the program's alone.
+export WINEPREFIX=$prefixe WINEDEBUG=-all
+wineboot --init < /dev/null > "$travail/wineboot" 2>&1 ||
+  { cat "$travail/wineboot" >&2; echec "wineboot could not make the Wine prefix"; }
+wineserver -w
+[ -f "$prefixe/system.reg" ] || echec "wineboot made no Wine prefix"
+unDepart() {
+  (cd "$dossier/examples/exemple_commente" &&
+    wine ../../simulateur.exe < /dev/null > "$travail/trace-windows" 2> "$travail/erreur-windows")
+}
+statut=0
+sansFauxDepart unDepart simulateur.exe "$travail/trace-windows" "$travail/erreur-windows" || statut=$?
+[ "$statut" -eq 0 ] || echec "simulateur.exe ended with status $statut: $(head -c 300 "$travail/erreur-windows")"
 cmp "$travail/trace-windows" "$attendu" || echec "simulateur.exe's transcript differs"
-[ ! -s "$travail/erreur-windows" ] || echec "simulateur.exe wrote on standard error"
+[ ! -s "$travail/erreur-windows" ] ||
+  echec "simulateur.exe wrote on standard error: $(head -c 300 "$travail/erreur-windows")"
 wineserver -w
 
 echo "packages: all checks passed"

@@ -49,27 +49,28 @@ compter() {
   ecran | grep -cF -- "$1" || true
 }
 
-# Waits up to 20 s until the screen holds the text $1 on exactly $2 lines.
+# The waits below poll the screen or the status until what they wait for is
+# there, however long the machine takes; their bound only guards against a
+# hang, and no run on a loaded machine comes near it.
+delaiMaximal=180
+
+# Waits until the screen holds the text $1 on exactly $2 lines.
 attendreLignes() {
-  local essai
-  for essai in $(seq 200); do
-    [ "$(compter "$1")" -eq "$2" ] && return 0
+  local limite=$((SECONDS + delaiMaximal))
+  until [ "$(compter "$1")" -eq "$2" ]; do
+    ((SECONDS < limite)) || echec "expected '$1' on $2 lines after $delaiMaximal s, found $(compter "$1")"
     sleep 0.1
   done
-  echec "expected '$1' on $2 lines, found $(compter "$1")"
 }
 
-# Waits up to 20 s for the program to end; prints its status.
+# Waits for the program to end; prints its status.
 attendreFin() {
-  local essai
-  for essai in $(seq 200); do
-    if [ -s "$travail/statut" ]; then
-      cat "$travail/statut"
-      return 0
-    fi
+  local limite=$((SECONDS + delaiMaximal))
+  until [ -s "$travail/statut" ]; do
+    ((SECONDS < limite)) || echec "the program did not end in $delaiMaximal s"
     sleep 0.1
   done
-  echec "the program did not end"
+  cat "$travail/statut"
 }
 
 # Starts the program in a new window, from the New.asm of the case, or of $2
@@ -134,7 +135,12 @@ touche() {
   tmux -L "$socle" send-keys -t fenetre "$@"
 }
 
-# Nothing more comes for a moment: the program really waits.
+# A look again after a second, for the checks that nothing more comes: no
+# step before a key, no second step for one key, no end before the closing
+# key. What the program does on its own shows within it on any machine but
+# the most loaded one, where such a check only loses its edge: a correct run
+# never fails it. Every wait for something to come is one of the waits
+# above.
 calme() {
   sleep 1
 }
@@ -224,7 +230,8 @@ case "$nom" in
     attendu='{"source": "New.asm", "status": 130, "steps": 2, "D0": 10, "IR": "X", "memory": {}, "warnings": [], "error": null}'
     [ "$(cat "$travail/etat.json")" = "$attendu" ] ||
       echec "the state file is $(cat "$travail/etat.json" 2>&1), not $attendu"
-    [ -z "$(ls "$travail" | grep -F .tmp)" ] || echec "a temporary file was left: $(ls "$travail")"
+    restes=("$travail"/*.tmp*)
+    [ ! -e "${restes[0]}" ] || echec "a temporary file was left: $(ls "$travail")"
     ;;
 
   sortie_dans_un_fichier)

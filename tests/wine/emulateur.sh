@@ -9,6 +9,7 @@
 # The output of a run is kept in files until it ends, to tell whether the
 # program wrote anything, then written out, standard output first.
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=faux_depart.sh
 source "$(dirname "${BASH_SOURCE[0]}")/faux_depart.sh"
 
 wine=$1
@@ -18,6 +19,8 @@ sortie=$(mktemp)
 erreur=$(mktemp)
 trap 'rm -f "$sortie" "$erreur"' EXIT
 
+# Run by sansFauxDepart, by its name.
+# shellcheck disable=SC2317
 unDepart() {
   "$wine" "${commande[@]}" > "$sortie" 2> "$erreur"
 }

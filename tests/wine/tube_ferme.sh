@@ -4,13 +4,14 @@
 #   tests/wine/tube_ferme.sh SIMULATEUR.EXE
 set -uo pipefail
 
+# shellcheck source-path=SCRIPTDIR source=faux_depart.sh
 source "$(dirname "${BASH_SOURCE[0]}")/faux_depart.sh"
 
 programme=$1
 travail=$(mktemp -d "${TMPDIR:-/tmp}/tube-wine-XXXXXX")
 trap 'rm -rf "$travail"' EXIT
 
-cd "$travail"
+cd "$travail" || exit 1
 # Far more output than a pipe holds.
 {
   printf 'DIRECTIVES\nX VAR 1\nM ORG 0\nPROG\n'
