@@ -70,21 +70,6 @@ Diagnostic diagnosticOuverture(int erreur) {
   return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
 }
 
-// A signal may cut short an open that waits (New.asm may be a pipe): it is
-// made again, unless the signal asks the run to stop, which then ends as
-// that stop, without a word.
-bool interrompu(int erreur) {
-  return erreur == EINTR && !plateforme::arretDemande();
-}
-
-std::FILE* ouvrir(const std::string& nom) {
-  for (;;) {
-    std::FILE* const fichier = plateforme::ouvrirLecture(nom);
-    if (fichier != nullptr || !interrompu(errno)) {
-      return fichier;
-    }
-  }
-}
 // The file's bytes read again from a position of their own, the file's left
 // where the word reader has it.
 SourceRelisible sourceRelisibleFichier(std::FILE* fichier) {
@@ -115,10 +100,12 @@ SourceRelisible sourceRelisibleFichier(std::FILE* fichier) {
 }  // namespace
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(ouvrir(nomSource()), &std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(
+      plateforme::ouvrirLecture(nomSource()), &std::fclose);
   if (!fichier) {
     const int erreur = errno;
-    // Interrupted by a stop: the run ends as that stop.
+    // An open that waits (New.asm may be a pipe) is cut short by a stop
+    // only, as a read is (see below): the run ends as that stop.
     if (erreur == EINTR) {
       return 1;
     }
