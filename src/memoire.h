@@ -14,9 +14,14 @@
 class Memoire {
  public:
   static constexpr std::size_t TAILLE = 1000;
+  // Words per line of the display, after the first line, which holds word 0.
+  static constexpr std::size_t MOTS_PAR_LIGNE = 32;
 
   // The all-zero machine.
   Memoire();
+
+  // Waits for a key, clears the screen, then writes the 1000 words.
+  void affichageMemoire() const;
 
   // True when `adresse` names one of the words.
   static bool contient(std::int32_t adresse) {

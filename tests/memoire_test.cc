@@ -1,6 +1,11 @@
 #include "memoire.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "capture.h"
+#include "plateforme.h"
 
 namespace {
 
@@ -38,6 +43,35 @@ TEST(Memoire, UneAffectationRemplaceToutEtNePartageRien) {
   EXPECT_EQ(cible.memoire.size(), Memoire::TAILLE);
   EXPECT_EQ(cible.D0, -1);
   EXPECT_EQ(cible.accu, 2);
+}
+
+TEST(Memoire, AffichageDUneMemoireNeuve) {
+  // Standard input reads as empty here, so the wait returns at once; the
+  // screen is cleared only when standard output is a terminal.
+  if (plateforme::sortieEstTerminal()) {
+    GTEST_SKIP() << "standard output is a terminal";
+  }
+  std::string attendu;
+  for (int k = 0; k < 1000; ++k) {
+    attendu += "0 ";
+    if (k % 32 == 0) {
+      attendu += '\n';
+    }
+  }
+  Capture sortie;
+  Memoire().affichageMemoire();
+  EXPECT_EQ(sortie.contenu(), attendu);
+}
+
+TEST(Memoire, AffichageDUnMotNegatif) {
+  Memoire memoire;
+  memoire.memoire[1] = -1;
+  memoire.memoire[999] = 32767;
+  Capture sortie;
+  memoire.affichageMemoire();
+  const std::string texte = sortie.contenu();
+  EXPECT_EQ(texte.substr(0, 6), "0 \n-1 ");
+  EXPECT_EQ(texte.substr(texte.size() - 9), " 0 32767 ");
 }
 
 }  // namespace
