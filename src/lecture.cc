@@ -70,21 +70,6 @@ Diagnostic diagnosticOuverture(int erreur) {
   return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
 }
 
-// A signal may cut short an open or a read that waits (New.asm may be a
-// pipe): it is made again, unless the signal asks the run to stop, which
-// then ends as that stop, without a word.
-bool interrompu(int erreur) {
-  return erreur == EINTR && !plateforme::arretDemande();
-}
-
-std::FILE* ouvrir(const std::string& nom) {
-  for (;;) {
-    std::FILE* const fichier = plateforme::ouvrirLecture(nom);
-    if (fichier != nullptr || !interrompu(errno)) {
-      return fichier;
-    }
-  }
-}
 // The file's bytes read again from a position of their own, the file's left
 // where the word reader has it.
 SourceRelisible sourceRelisibleFichier(std::FILE* fichier) {
@@ -115,10 +100,12 @@ SourceRelisible sourceRelisibleFichier(std::FILE* fichier) {
 }  // namespace
 
 int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instructions) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(ouvrir(nomSource()), &std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(
+      plateforme::ouvrirLecture(nomSource()), &std::fclose);
   if (!fichier) {
     const int erreur = errno;
-    // Interrupted by a stop: the run ends as that stop.
+    // An open that waits (New.asm may be a pipe) is cut short by a stop
+    // only, as a read is (see below): the run ends as that stop.
     if (erreur == EINTR) {
       return 1;
     }
@@ -140,26 +127,16 @@ int Lecture::lire(TableDirectives constructeur, std::vector<Instruction> instruc
     }
   }
   std::rewind(fichier.get());
-  // An interrupted read that gave nothing is made again; EINTR is the
-  // error of a read cut short by a stop.
+  // EINTR is the error of a read cut short by a stop. Nothing else cuts one
+  // short: the handlers of the other signals restart it (SA_RESTART), and
+  // on Windows and in the page a stop is only a flag.
   const LectureOctets source = [&fichier](char* octets, std::size_t n, int& erreur) {
-    for (;;) {
-      errno = 0;
-      const std::size_t lus = std::fread(octets, 1, n, fichier.get());
-      if (lus == n || !std::ferror(fichier.get())) {
-        return lus;
-      }
-      const int echec = errno != 0 ? errno : EIO;
-      if (interrompu(echec)) {
-        std::clearerr(fichier.get());
-        if (lus == 0) {
-          continue;
-        }
-      } else {
-        erreur = echec;
-      }
-      return lus;
+    errno = 0;
+    const std::size_t lus = std::fread(octets, 1, n, fichier.get());
+    if (lus < n && std::ferror(fichier.get())) {
+      erreur = errno != 0 ? errno : EIO;
     }
+    return lus;
   };
   // The excerpts under the diagnostics read their lines again from the same
   // file, through the same decoding as the words, where it can seek; a

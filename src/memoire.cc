@@ -7,7 +7,10 @@
 Memoire::Memoire() : memoire(TAILLE, 0), D0(0), accu(0) {}
 
 void Memoire::affichageMemoire() const {
-  Console& console = Console::processus();
+  affichageMemoire(Console::processus());
+}
+
+void Memoire::affichageMemoire(Console& console) const {
   if (console.peutBloquer()) {
     viderSorties();
   }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class Console;
+
 class Memoire {
  public:
   static constexpr std::size_t TAILLE = 1000;
@@ -20,8 +22,11 @@ class Memoire {
   // The all-zero machine.
   Memoire();
 
-  // Waits for a key, clears the screen, then writes the 1000 words.
+  // Waits for a key, clears the screen, then writes the 1000 words; the
+  // key and the screen are the process's console's.
   void affichageMemoire() const;
+  // The same with `console`, which shows all earlier output during its wait.
+  void affichageMemoire(Console& console) const;
 
   // True when `adresse` names one of the words.
   static bool contient(std::int32_t adresse) {

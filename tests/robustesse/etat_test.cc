@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lancement.h"
 #include "outils.h"
 #include "processus.h"
 
@@ -200,6 +203,71 @@ TEST(TubeFermeApresTroisEtapes, EcritLEtatAvecLeStatut141) {
       "\"memory\": {\"11\": 10}, \"warnings\": [], \"error\": null}\n";
   EXPECT_EQ(run.etat(), attendu);
   EXPECT_EQ(run.erreur(), "");
+}
+
+// A program whose state, 60 words of memory stored, is far longer than
+// what a file may grow to here.
+std::string sourceAuLongEtat() {
+  std::string directives = "DIRECTIVES\nX VAR 10\n";
+  std::string instructions = "MAIN ORG 100\nPROG\nLDA X\n";
+  for (int adresse = 11; adresse <= 70; ++adresse) {
+    const std::string nom = "Y" + std::to_string(adresse);
+    directives += nom + " VAR " + std::to_string(adresse) + "\n";
+    instructions += "STA " + nom + "\n";
+  }
+  return directives + instructions + "STOP 0\n";
+}
+
+// The names of the files of `dossier`, sorted.
+std::vector<std::string> nomsDansLeDossier(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& entree : fs::directory_iterator(dossier)) {
+    noms.push_back(entree.path().filename().string());
+  }
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+// Files may not grow past 256 bytes: the new state cannot be written, the
+// run says so and ends with status 1, and the state file of an earlier run
+// is left as it was, with nothing beside it. Standard output is a pipe, out
+// of the limit's reach, and holds the whole run.
+TEST(EtatQuiNePeutEtreEcrit, LaisseEntierLeFichierDUneRunPrecedente) {
+  std::string modele = (fs::temp_directory_path() / "simulateur-etat-XXXXXX").string();
+  ASSERT_NE(mkdtemp(modele.data()), nullptr);
+  const fs::path dossier = modele;
+  const std::string chemin = (dossier / "etat.json").string();
+  const std::string ancien =
+      "{\"source\": \"New.asm\", \"status\": 0, \"steps\": 2, \"D0\": 0, \"IR\": \"\", "
+      "\"memory\": {}, \"warnings\": [], \"error\": null}\n";
+  {
+    std::ofstream fichier(chemin, std::ios::binary);
+    fichier << ancien;
+  }
+  const std::string source = sourceAuLongEtat();
+  Consignes consignes;
+  consignes.destination = Destination::tube;
+  consignes.lignesLues = SIZE_MAX;
+  const Lancement sansEtat = lancer(source, consignes);
+  consignes.arguments = {"--state", chemin};
+  consignes.limiteFichierOctets = 256;
+  const Lancement lancement = lancer(source, consignes);
+
+  ASSERT_FALSE(lancement.delaiDepasse);
+  EXPECT_EQ(lancement.statut, 1);
+  EXPECT_EQ(lancement.erreur, "simulateur: error: --state " + chemin + ": File too large\n");
+  EXPECT_EQ(lancement.sortie, sansEtat.sortie);
+  EXPECT_EQ(sansEtat.statut, 0);
+  EXPECT_EQ(lireFichier(chemin), ancien);
+  EXPECT_EQ(nomsDansLeDossier(dossier), std::vector<std::string>{"etat.json"});
+
+  // Without the limit, the same run replaces it with its own state, which
+  // the limit could not hold.
+  consignes.limiteFichierOctets = 0;
+  EXPECT_EQ(lancer(source, consignes).statut, 0);
+  EXPECT_GT(lireFichier(chemin).value_or("").size(), 256u);
+  std::error_code ignore;
+  fs::remove_all(dossier, ignore);
 }
 
 }  // namespace

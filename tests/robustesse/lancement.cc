@@ -78,11 +78,19 @@ void preparerEnfant(const Consignes& consignes, const fs::path& travail, const f
     sigaddset(&masque, SIGPIPE);
   }
   sigprocmask(SIG_SETMASK, &masque, nullptr);
+  if (consignes.limiteFichierOctets > 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t octets = static_cast<rlim_t>(consignes.limiteFichierOctets);
+    const struct rlimit limite = {octets, octets};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+      _exit(127);
+    }
+  }
   if (consignes.mesurerMemoire && memoireMesurable) {
     execl(MESUREUR, MESUREUR, memoire.c_str(), SIMULATEUR, static_cast<char*>(nullptr));
     _exit(127);
   }
-  devenirSimulateur();
+  devenirSimulateur(consignes.arguments);
 }
 
 // Reads as `head -n` does: stops after `lignes` line ends, then closes. Gives

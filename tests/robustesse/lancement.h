@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "outils.h"
 
@@ -28,6 +29,12 @@ struct Consignes {
   // Starts the program from a small helper process that measures its peak
   // memory alone, where the build lets it be measured.
   bool mesurerMemoire = false;
+  // The arguments after the program's name, for a program started directly.
+  std::vector<std::string> arguments;
+  // The size past which no file may grow (RLIMIT_FSIZE), 0 for none; SIGXFSZ
+  // is then ignored, so that such a write fails with EFBIG. Standard error
+  // is a file, and must stay under it.
+  long limiteFichierOctets = 0;
   // The program is killed past it, as hung.
   int delaiSecondes = delaiGardeSecondes;
 };

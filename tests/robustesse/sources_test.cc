@@ -2,13 +2,18 @@
 // transcripts are built here from the shape of each source, except where a
 // layout is compared with the same program laid out plainly.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
 #include "lancement.h"
 #include "outils.h"
+#include "processus.h"
 #include "textes.h"
 
 namespace {
@@ -504,5 +509,61 @@ INSTANTIATE_TEST_SUITE_P(
                     CasSeparateurs{"les_six_a_chaque_fois", " \t\n\r\v\f", " \t\n\r\v\f",
                                    "\f\v\r\n\t "}),
     [](const testing::TestParamInfo<CasSeparateurs>& info) { return std::string(info.param.nom); });
+
+// A New.asm that is a symbolic link to a file that does not exist: the
+// source exists under its name, so a file of a near name beside it is no
+// slip of the name and is not offered; without the link, it is.
+struct CasLienCasse {
+  const char* nom;
+  bool lien;
+  const char* voisin;
+  const char* erreur;
+};
+
+void PrintTo(const CasLienCasse& cas, std::ostream* flux) {
+  *flux << cas.nom;
+}
+
+class LienCasse : public testing::TestWithParam<CasLienCasse> {};
+
+TEST_P(LienCasse, NeDonnePasLeNomVoisin) {
+  const CasLienCasse& cas = GetParam();
+  namespace fs = std::filesystem;
+  std::string modele = (fs::temp_directory_path() / "simulateur-lien-XXXXXX").string();
+  ASSERT_NE(mkdtemp(modele.data()), nullptr);
+  const fs::path racine = modele;
+  const fs::path travail = racine / "travail";
+  fs::create_directory(travail);
+  if (cas.lien) {
+    fs::create_symlink("ailleurs/New.asm", travail / "New.asm");
+  }
+  {
+    std::ofstream voisin(travail / cas.voisin, std::ios::binary);
+    voisin << "DIRECTIVES\nMAIN ORG 0\nPROG\nSTOP 0\n";
+  }
+  const Execution execution = lancer(fs::absolute(SIMULATEUR), {}, travail, fichierNeant(),
+                                     racine / "sortie", racine / "erreur", 60);
+  const std::string sortie = lireFichier((racine / "sortie").string()).value_or("");
+  const std::string erreur = lireFichier((racine / "erreur").string()).value_or("");
+  std::error_code ignore;
+  fs::remove_all(racine, ignore);
+
+  ASSERT_FALSE(execution.delaiDepasse);
+  EXPECT_EQ(execution.statut, 1);
+  EXPECT_EQ(sortie, "");
+  EXPECT_EQ(erreur, cas.erreur);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NomVoisin, LienCasse,
+    testing::Values(CasLienCasse{"lien_pres_de_new_asm_txt", true, "New.asm.txt",
+                                 "simulateur: New.asm: error: No such file or directory\n"},
+                    CasLienCasse{"lien_pres_de_new_txt", true, "New.txt",
+                                 "simulateur: New.asm: error: No such file or directory\n"},
+                    CasLienCasse{
+                        "sans_lien_pres_de_new_asm_txt", false, "New.asm.txt",
+                        "simulateur: New.asm: error: No such file or directory; the folder holds "
+                        "New.asm.txt: rename it New.asm\n"}),
+    [](const testing::TestParamInfo<CasLienCasse>& info) { return std::string(info.param.nom); });
 
 }  // namespace
