@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   plateforme::preparer();
   choisirLangue(plateforme::langue());
   SortieStandard sortie;
-  // Out of memory, the tables are let go as the exception leaves the run,
-  // and there is room again to say so.
+  // Out of memory, the tables are let go as the exception leaves the run;
+  // the end of the run then says so without allocating.
   try {
     int statutLigne = 0;
     const std::optional<Options> options =
@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
     plateforme::finirArret();
     return fin;
   } catch (const std::bad_alloc&) {
-    return conclureEtat(sortie.memoireEpuisee());
+    return sortie.memoireEpuisee();
   }
 }
