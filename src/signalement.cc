@@ -16,6 +16,9 @@ constexpr std::string_view nomProgramme = "simulateur: ";
 // Whether a diagnostic may leave standard output in its buffer.
 bool diagnosticsSepares = false;
 
+// The failure of the state's write while it is being reported.
+int etatNonSignale = 0;
+
 // What a test put in the place of standard error.
 Ecrivain erreurDetournee;
 
@@ -192,9 +195,11 @@ int conclureEtat(int statut) {
   if (erreur == 0) {
     return statut;
   }
-  signaler(
-      diagnostic(Message::ETAT_NON_ECRIT, {}, {echapperNom(cheminEtat()), std::strerror(erreur)}));
+  // Memory that runs out while it is said leaves it to memoireEpuisee.
+  etatNonSignale = erreur;
+  signaler(diagnostic(Message::ETAT_NON_ECRIT, {}, {cheminEtatMontre(), std::strerror(erreur)}));
   viderDiagnostics();
+  etatNonSignale = 0;
   return statut == 0 ? 1 : statut;
 }
 
@@ -267,18 +272,21 @@ int SortieStandard::memoireEpuisee() {
     erreur = sortieCourante->erreur();
   }
   viderDiagnostics();
-  if (erreur != 0 && plateforme::estTubeFerme(erreur)) {
-    if (const int erreurEtat = ecrireEtatMemoireEpuisee(plateforme::statutTubeFerme)) {
-      signalerSansAllocation(Message::ETAT_NON_ECRIT, cheminEtatMontre(),
-                             std::strerror(erreurEtat));
-    }
-    plateforme::terminerTubeFerme();
-  }
-  if (erreur != 0) {
+  // A closed pipe ends the run quietly once the state is written, as
+  // terminer ends it.
+  const bool tubeFerme = erreur != 0 && plateforme::estTubeFerme(erreur);
+  if (erreur != 0 && !tubeFerme) {
     signalerSansAllocation(Message::SORTIE_EN_ECHEC, std::strerror(erreur));
   }
-  if (const int erreurEtat = ecrireEtatMemoireEpuisee(1)) {
+  int erreurEtat = ecrireEtatMemoireEpuisee(tubeFerme ? plateforme::statutTubeFerme : 1);
+  if (erreurEtat == 0) {
+    erreurEtat = std::exchange(etatNonSignale, 0);
+  }
+  if (erreurEtat != 0) {
     signalerSansAllocation(Message::ETAT_NON_ECRIT, cheminEtatMontre(), std::strerror(erreurEtat));
+  }
+  if (tubeFerme) {
+    plateforme::terminerTubeFerme();
   }
   signalerSansAllocation(Message::MEMOIRE_EPUISEE);
   return 1;

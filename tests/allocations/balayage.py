@@ -11,9 +11,9 @@ to what running out of memory must leave:
   the out-of-memory line;
 - beside New.asm, the state file that was there before, untouched, or a
   complete JSON object whose error is out-of-memory, its warnings a
-  beginning of the whole run's, and no other file. Once a run has written
-  such an object, every run that fails later writes one too when only the
-  one allocation fails.
+  beginning of the whole run's, and no other file. When only the one
+  allocation fails, once a run has written such an object, or said that
+  the state could not be written, every run that fails later does too.
 
 The run with no failure, and the one whose failure would come after the
 last allocation, must be the case's own, byte for byte.
@@ -29,7 +29,7 @@ import tempfile
 
 ANCIEN = "the state file of an earlier run\n"
 LIGNE_MEMOIRE = "simulateur: error: out of memory\n"
-LIGNE_ETAT = "simulateur: error: --state etat.json: Cannot allocate memory\n"
+DEBUT_ETAT = "simulateur: error: --state "
 CLES = ["source", "status", "steps", "D0", "IR", "memory", "warnings", "error"]
 
 
@@ -84,9 +84,10 @@ def verifier_echec(run, entier):
         fautes.append("standard error does not end with the out-of-memory line: %r" % erreur[-300:])
     else:
         tete = erreur[:-len(LIGNE_MEMOIRE)]
-        etat_non_ecrit = tete.endswith(LIGNE_ETAT)
+        derniere = tete[tete.rfind("\n", 0, len(tete) - 1) + 1:]
+        etat_non_ecrit = derniere.startswith(DEBUT_ETAT)
         if etat_non_ecrit:
-            tete = tete[:-len(LIGNE_ETAT)]
+            tete = tete[:-len(derniere)]
         reste = entier["erreur"].decode()
         if not reste.startswith(tete) or not (
                 tete == reste or reste[len(tete):].startswith("simulateur: ")):
@@ -120,7 +121,7 @@ def balayer(programme, cas, executeur):
         "statut": int(lire(os.path.join(cas, "statut.attendu")).decode()),
         "sortie": lire(os.path.join(cas, "sortie.attendue")),
         "erreur": lire(os.path.join(cas, "erreur.attendue"), b""),
-        "etat": lire(os.path.join(cas, "etat.attendu")),
+        "etat": lire(os.path.join(cas, "etat.attendu"), ANCIEN.encode()),
         "autres": [],
     }
     fautes = []
@@ -139,6 +140,7 @@ def balayer(programme, cas, executeur):
                      for i in range(1, n + 1)]
         runs = list(executeur.map(lambda v: executer(programme, cas, **v), variables))
         premier_ecrit = None
+        premier_signale = None
         for i, run in enumerate(runs, 1):
             nom = "allocation %d%s" % (i, " and after" if suivants else "")
             fautes += ["%s: %s" % (nom, f) for f in verifier_echec(run, entier)]
@@ -147,7 +149,13 @@ def balayer(programme, cas, executeur):
             elif not suivants and premier_ecrit is not None and run["etat"] == ANCIEN.encode():
                 fautes.append("%s: no state written, though allocation %d wrote one"
                               % (nom, premier_ecrit))
-        if not suivants and premier_ecrit is None:
+            signale = DEBUT_ETAT in run["erreur"].decode()
+            if signale and premier_signale is None:
+                premier_signale = i
+            elif not suivants and premier_signale is not None and not signale:
+                fautes.append("%s: the state is not said unwritten, though it is at allocation %d"
+                              % (nom, premier_signale))
+        if not suivants and premier_ecrit is None and entier["etat"] != ANCIEN.encode():
             fautes.append("no run out of memory wrote its state")
     print("%s: %d allocations, %d runs" % (os.path.basename(cas), n, 2 * n + 2))
     return fautes
