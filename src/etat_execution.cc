@@ -1,18 +1,43 @@
 #include "etat_execution.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include "plateforme.h"
+#include "texte_decimal.h"
 #include "texte_json.h"
 
 namespace {
 
 std::string chemin;
+std::string cheminMontre;
 std::unique_ptr<EtatExecution> etat;
 bool ecrit = false;
+
+// Set aside when the state is asked for, let go for the write of a run out
+// of memory: room for what the platform allocates to write the file.
+std::unique_ptr<char[]> coussin;
+constexpr std::size_t tailleCoussin = 1 << 16;
+
+// The keys, the numbers and the punctuation around the parts.
+constexpr std::size_t longueurFixe = 256;
+
+// A JSON string of `n` bytes: each byte takes at most six ("\u0001").
+constexpr std::size_t longueurChaine(std::size_t n) {
+  return 2 + 6 * n;
+}
+
+// Gives `texte` the capacity for `n` bytes, growing it by half at least, so
+// that many small additions cost few copies.
+void prevoir(std::string& texte, std::size_t n) {
+  if (n > texte.capacity()) {
+    texte.reserve(std::max(n, texte.capacity() + texte.capacity() / 2));
+  }
+}
 
 void ajouterObjet(std::string& texte, const Diagnostic& diagnostic) {
   texte += "{\"line\": ";
@@ -28,57 +53,150 @@ void ajouterObjet(std::string& texte, const Diagnostic& diagnostic) {
   texte += '}';
 }
 
+const DefinitionMessage& memoireEpuisee() {
+  return definitionMessage(Message::MEMOIRE_EPUISEE);
+}
+
+// The error object of a run out of memory, appended without allocating
+// into room already there.
+void ajouterObjetMemoireEpuisee(std::string& texte) {
+  texte += "{\"line\": null, \"id\": ";
+  ajouterChaineJson(texte, memoireEpuisee().identifiant);
+  texte += ", \"message\": ";
+  ajouterChaineJson(texte, memoireEpuisee().texte);
+  texte += '}';
+}
+
+std::size_t longueurObjetMemoireEpuisee() {
+  return 64 + longueurChaine(std::strlen(memoireEpuisee().identifiant)) +
+         longueurChaine(std::strlen(memoireEpuisee().texte));
+}
+
+// Appends `n` in decimal, without allocating.
+void ajouterNombre(std::string& texte, std::uint64_t n) {
+  char chiffres[20];
+  char* debut = chiffres + sizeof chiffres;
+  do {
+    *--debut = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  texte.append(debut, static_cast<std::size_t>(chiffres + sizeof chiffres - debut));
+}
+
 }  // namespace
 
+EtatExecution::EtatExecution() {
+  prevoir(texte, longueurMax(0, 0, 0, 0));
+}
+
+std::size_t EtatExecution::longueurMax(std::size_t longueurIR, std::size_t longueurMemoire,
+                                       std::size_t longueurAvertissements,
+                                       std::size_t longueurErreur) const {
+  return longueurFixe + longueurChaine(nomSource().size()) + longueurChaine(longueurIR) +
+         longueurMemoire + longueurAvertissements +
+         std::max(longueurErreur, longueurObjetMemoireEpuisee());
+}
+
 void EtatExecution::noterDiagnostic(const Diagnostic& diagnostic) {
-  if (diagnostic.gravite == Gravite::AVERTISSEMENT) {
-    if (!avertissements.empty()) {
+  const bool avertissement = diagnostic.gravite == Gravite::AVERTISSEMENT;
+  if (!avertissement && !erreur.empty()) {
+    return;
+  }
+  // The object is made apart and added whole once there is room for it and
+  // for the text: memory that runs out on the way leaves the state as it
+  // was.
+  std::string objet;
+  ajouterObjet(objet, diagnostic);
+  if (avertissement) {
+    const std::size_t separateur = avertissements.empty() ? 0 : 2;
+    const std::size_t longueur = avertissements.size() + separateur + objet.size();
+    prevoir(texte, longueurMax(IR.size(), memoire.size(), longueur, erreur.size()));
+    prevoir(avertissements, longueur);
+    if (separateur != 0) {
       avertissements += ", ";
     }
-    ajouterObjet(avertissements, diagnostic);
-  } else if (erreur.empty()) {
-    ajouterObjet(erreur, diagnostic);
+    avertissements += objet;
+  } else {
+    prevoir(texte, longueurMax(IR.size(), memoire.size(), avertissements.size(), objet.size()));
+    erreur = std::move(objet);
   }
 }
 
 void EtatExecution::noterMachine(std::int16_t registre, std::string_view instruction,
                                  const std::int16_t* mots, std::size_t n) {
-  D0 = registre;
-  IR.assign(instruction);
-  memoire.clear();
+  // Made apart, then put in place once there is room for the text.
+  std::string nouvelIR(instruction);
+  std::string nouvelleMemoire;
   for (std::size_t i = 0; i < n; ++i) {
     if (mots[i] != 0) {
-      if (!memoire.empty()) {
-        memoire += ", ";
+      if (!nouvelleMemoire.empty()) {
+        nouvelleMemoire += ", ";
       }
-      memoire += '"' + std::to_string(i) + "\": " + std::to_string(mots[i]);
+      nouvelleMemoire += '"' + std::to_string(i) + "\": " + std::to_string(mots[i]);
     }
   }
+  prevoir(texte, longueurMax(nouvelIR.size(), nouvelleMemoire.size(), avertissements.size(),
+                             erreur.size()));
+  D0 = registre;
+  IR.swap(nouvelIR);
+  memoire.swap(nouvelleMemoire);
 }
 
-std::string EtatExecution::json(int statut) const {
-  std::string texte = "{\"source\": ";
+std::string_view EtatExecution::json(int statut) {
+  return construire(statut, false);
+}
+
+std::string_view EtatExecution::jsonMemoireEpuisee(int statut) {
+  return construire(statut, true);
+}
+
+std::string_view EtatExecution::construire(int statut, bool epuisee) {
+  // Within the capacity set aside, no addition allocates.
+  texte.clear();
+  texte += "{\"source\": ";
   ajouterChaineJson(texte, nomSource());
-  texte += ", \"status\": " + std::to_string(statut);
-  texte += ", \"steps\": " + std::to_string(etapes);
-  texte += ", \"D0\": " + std::to_string(D0);
+  texte += ", \"status\": ";
+  texte += TexteDecimal(statut).vue();
+  texte += ", \"steps\": ";
+  ajouterNombre(texte, etapes);
+  texte += ", \"D0\": ";
+  texte += TexteDecimal(D0).vue();
   texte += ", \"IR\": ";
   ajouterChaineJson(texte, IR);
-  texte += ", \"memory\": {" + memoire + "}";
-  texte += ", \"warnings\": [" + avertissements + "]";
-  texte += ", \"error\": " + (erreur.empty() ? std::string("null") : erreur);
+  texte += ", \"memory\": {";
+  texte += memoire;
+  texte += "}, \"warnings\": [";
+  texte += avertissements;
+  texte += "], \"error\": ";
+  if (epuisee) {
+    ajouterObjetMemoireEpuisee(texte);
+  } else if (erreur.empty()) {
+    texte += "null";
+  } else {
+    texte += erreur;
+  }
   texte += "}\n";
   return texte;
 }
 
 void demanderEtat(std::string nouveau) {
+  etat.reset();
+  coussin.reset();
   chemin = std::move(nouveau);
-  etat = chemin.empty() ? nullptr : std::make_unique<EtatExecution>();
+  cheminMontre = echapperNom(chemin);
   ecrit = false;
+  if (!chemin.empty()) {
+    etat = std::make_unique<EtatExecution>();
+    coussin.reset(new char[tailleCoussin]);
+  }
 }
 
 const std::string& cheminEtat() {
   return chemin;
+}
+
+const std::string& cheminEtatMontre() {
+  return cheminMontre;
 }
 
 EtatExecution* etatExecution() {
@@ -89,10 +207,20 @@ int ecrireEtat(int statut) {
   if (!etat || ecrit) {
     return 0;
   }
+  const std::string_view texte = etat->json(statut);
+  const int erreur = plateforme::remplacerFichier(chemin, texte.data(), texte.size());
   ecrit = true;
-  // Out of memory, the text cannot be made: the file is not written.
+  return erreur;
+}
+
+int ecrireEtatMemoireEpuisee(int statut) {
+  if (!etat || ecrit) {
+    return 0;
+  }
+  ecrit = true;
+  const std::string_view texte = etat->jsonMemoireEpuisee(statut);
+  coussin.reset();
   try {
-    const std::string texte = etat->json(statut);
     return plateforme::remplacerFichier(chemin, texte.data(), texte.size());
   } catch (const std::bad_alloc&) {
     return ENOMEM;

@@ -2,6 +2,11 @@
 // the steps that ran, the machine they left and every diagnostic, gathered
 // as the run goes, then written as one JSON object (see the README for its
 // keys). The process has one, made only when a state file is asked for.
+//
+// Memory may run out at any point of the run. Each part is changed whole or
+// not at all, and the room for the object's text is set aside as the parts
+// grow, so that the text of any end, out of memory included, is made without
+// allocating.
 #ifndef SIMULATEUR_ETAT_EXECUTION_H
 #define SIMULATEUR_ETAT_EXECUTION_H
 
@@ -14,6 +19,8 @@
 
 class EtatExecution {
  public:
+  EtatExecution();
+
   // Keeps `diagnostic`: a warning in the list of warnings, the first error
   // as the run's error.
   void noterDiagnostic(const Diagnostic& diagnostic);
@@ -26,10 +33,20 @@ class EtatExecution {
   void noterMachine(std::int16_t D0, std::string_view IR, const std::int16_t* mots, std::size_t n);
 
   // The JSON object, on one line with its line end, for a run that ends
-  // with `statut`.
-  std::string json(int statut) const;
+  // with `statut`. Made in the room set aside, without allocating; the view
+  // holds until the next call.
+  std::string_view json(int statut);
+
+  // The same for a run that ran out of memory: its error is out-of-memory,
+  // whichever was noted before.
+  std::string_view jsonMemoireEpuisee(int statut);
 
  private:
+  // The longest text json can make from parts of these lengths.
+  std::size_t longueurMax(std::size_t IR, std::size_t memoire, std::size_t avertissements,
+                          std::size_t erreur) const;
+  std::string_view construire(int statut, bool memoireEpuisee);
+
   std::uint64_t etapes = 0;
   std::int16_t D0 = 0;
   std::string IR;
@@ -38,6 +55,8 @@ class EtatExecution {
   // The warnings' objects, separated by commas.
   std::string avertissements;
   std::string erreur;
+  // Where json makes the text: its capacity holds the longest text.
+  std::string texte;
 };
 
 // Asks for the state of the process's run to be written to `chemin` as it
@@ -47,12 +66,22 @@ void demanderEtat(std::string chemin);
 // The path given to demanderEtat; empty when none.
 const std::string& cheminEtat();
 
+// That path as diagnostics show it (see echapperNom).
+const std::string& cheminEtatMontre();
+
 // The process's state, or null when none was asked for.
 EtatExecution* etatExecution();
 
 // Writes the process's state, for a run that ends with `statut`, whole or
 // not at all. Only the first call writes; the later ones and a run without
 // a state file give 0. Otherwise gives 0, or the errno value of the failure.
+// Memory that runs out in the write throws std::bad_alloc, and leaves the
+// write to ecrireEtatMemoireEpuisee.
 int ecrireEtat(int statut);
+
+// As ecrireEtat, for a run that ran out of memory: allocates nothing but in
+// the platform's write, for which the memory set aside when the state was
+// asked for is let go first.
+int ecrireEtatMemoireEpuisee(int statut);
 
 #endif

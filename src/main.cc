@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <vector>
@@ -11,12 +12,36 @@
 #include "table_directives.h"
 #include "traduction.h"
 
+namespace {
+
+// Set aside as the run begins, let go when an allocation first fails, so
+// that the allocation may be tried again and, failing that, the exception
+// that ends the run has room: the C++ library makes it on the heap when the
+// room it sets aside at the start could not be had. Taken from malloc: an
+// allocation of C++ that fails throws, even one that gives null.
+void* reserve = nullptr;
+
+void memoireManquante() {
+  if (reserve == nullptr) {
+    throw std::bad_alloc();
+  }
+  std::free(reserve);
+  reserve = nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   plateforme::preparer();
   choisirLangue(plateforme::langue());
   SortieStandard sortie;
-  // Out of memory, the tables are let go as the exception leaves the run,
-  // and there is room again to say so.
+  reserve = std::malloc(1 << 16);
+  if (reserve == nullptr) {
+    return sortie.memoireEpuisee();
+  }
+  std::set_new_handler(memoireManquante);
+  // Out of memory, the tables are let go as the exception leaves the run;
+  // the end of the run then says so without allocating.
   try {
     int statutLigne = 0;
     const std::optional<Options> options =
@@ -46,6 +71,6 @@ int main(int argc, char** argv) {
     plateforme::finirArret();
     return fin;
   } catch (const std::bad_alloc&) {
-    return conclureEtat(sortie.memoireEpuisee());
+    return sortie.memoireEpuisee();
   }
 }

@@ -77,8 +77,12 @@ class SortieStandard {
   int terminer();
 
   // Ends a run that ran out of memory: flushes as terminer does, so that
-  // nothing already written is lost, then says so, and gives 1.
+  // nothing already written is lost, writes the state with out-of-memory as
+  // its error, then says so, and gives 1. Allocates nothing.
   int memoireEpuisee();
+
+ private:
+  bool epuisee = false;
 };
 
 #endif

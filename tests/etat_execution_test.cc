@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(EtatExecution, RunSansRienAvantLaPremiereEtape) {
-  const EtatExecution etat;
+  EtatExecution etat;
   EXPECT_EQ(etat.json(130),
             "{\"source\": \"New.asm\", \"status\": 130, \"steps\": 0, \"D0\": 0, \"IR\": \"\", "
             "\"memory\": {}, \"warnings\": [], \"error\": null}\n");
@@ -50,6 +50,25 @@ TEST(EtatExecution, MachineEtDiagnostics) {
             "\"source-utf16\", \"message\": \"the source is UTF-16 a\\\"b; it is read as the "
             "UTF-8 text it stands for\"}], \"error\": {\"line\": 9, \"id\": "
             "\"end-before-stop\", \"message\": \"ended before the STOP instruction\"}}\n");
+}
+
+// Out of memory, the error is that one, whichever came before; the rest
+// stays as noted.
+TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
+  EtatExecution etat;
+  etat.noterEtape();
+  etat.noterDiagnostic(diagnostic(Message::SYMBOLE_INDEFINI, Place{7, 5}, {"LDA Z", "Z"}));
+  etat.noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
+  const std::string sansErreur =
+      "{\"source\": \"New.asm\", \"status\": 1, \"steps\": 1, \"D0\": 0, \"IR\": \"\", "
+      "\"memory\": {}, \"warnings\": [{\"line\": 7, \"id\": \"undefined-symbol\", \"message\": "
+      "\"LDA Z: no directive defines Z, so D0 is unchanged\"}], \"error\": ";
+  EXPECT_EQ(etat.jsonMemoireEpuisee(1),
+            sansErreur +
+                "{\"line\": null, \"id\": \"out-of-memory\", \"message\": \"out of memory\"}}\n");
+  EXPECT_EQ(etat.json(1), sansErreur +
+                              "{\"line\": 9, \"id\": \"end-before-stop\", \"message\": \"ended "
+                              "before the STOP instruction\"}}\n");
 }
 
 TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {

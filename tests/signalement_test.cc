@@ -1,13 +1,17 @@
 #include "signalement.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "etat_execution.h"
 #include "fausse_destination.h"
+#include "outils.h"
 
 namespace {
 
@@ -134,6 +138,65 @@ TEST(Signaler, MemoireEpuiseeApresToutCeQuiEtaitEcrit) {
                 "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
                 "nothing\n",
                 "simulateur: error: out of memory\n"}));
+}
+
+// Out of memory, the state is written with that error, and what cannot be
+// written is said before the out-of-memory line, which stays the last.
+TEST(Signaler, MemoireEpuiseeEcritLEtatPuisLeDitEnDernier) {
+  namespace fs = std::filesystem;
+  std::random_device alea;
+  const fs::path dossier =
+      fs::temp_directory_path() / ("simulateur-epuisee-" + std::to_string(alea()));
+  ASSERT_TRUE(fs::create_directory(dossier));
+  const std::string ecrit = (dossier / "etat.json").u8string();
+  const std::string absent = (dossier / "absent" / "etat.json").u8string();
+  struct Cas {
+    bool sortieEchouee;
+    std::string chemin;
+    std::vector<std::string> lignes;
+  };
+  const Cas cas[] = {
+      {false, ecrit, {"simulateur: error: out of memory\n"}},
+      {true,
+       absent,
+       {"simulateur: error: standard output: Input/output error\n",
+        "simulateur: error: --state " + absent + ": No such file or directory\n",
+        "simulateur: error: out of memory\n"}},
+  };
+  for (const Cas& c : cas) {
+    FausseDestination destination;
+    Detournement detournement(destination);
+    TamponSortie echouee([](const char*, std::size_t) { return EIO; }, 1);
+    TamponSortie* ancienne = nullptr;
+    if (c.sortieEchouee) {
+      echouee << 'x';
+      echouee.vider();
+      ancienne = detournerSortie(&echouee);
+    }
+    demanderEtat(c.chemin);
+    etatExecution()->noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
+    {
+      SortieStandard sortie;
+      EXPECT_EQ(sortie.memoireEpuisee(), 1);
+    }
+    if (c.sortieEchouee) {
+      detournerSortie(ancienne);
+    }
+    EXPECT_EQ(destination.ecritures, c.lignes) << c.chemin;
+    const auto etat = lireFichier(c.chemin);
+    EXPECT_EQ(etat.has_value(), c.chemin == ecrit);
+    if (etat) {
+      EXPECT_NE(etat->find("{\"source\": \"New.asm\", \"status\": 1, "), std::string::npos)
+          << *etat;
+      EXPECT_NE(etat->find(", \"error\": {\"line\": null, \"id\": \"out-of-memory\", \"message\": "
+                           "\"out of memory\"}}\n"),
+                std::string::npos)
+          << *etat;
+    }
+    demanderEtat("");
+  }
+  std::error_code ignore;
+  fs::remove_all(dossier, ignore);
 }
 
 // The excerpts come from the source read again while one is set.
