@@ -281,6 +281,46 @@ describe('on a phone', () => {
     }, telephone);
   });
 
+  test('a window widened while the terminal is out of view gives it back its 80 columns, all in its frame, once it shows', async () => {
+    await avecPage(async (page) => {
+      assert.equal((await mesures(page)).colonnes, 80);
+      // Whether the terminal's screen is in view, as the browser tells an
+      // observer of it (after xterm's own), and how many times the terminal
+      // had been drawn when it came back into view.
+      await page.evaluate(() => {
+        const t = simulateur.terminal;
+        window.vue = { enVue: null, dessins: 0, dessinsAuRetour: null };
+        t.onRender(() => {
+          vue.dessins += 1;
+        });
+        new IntersectionObserver((entrees) => {
+          const enVue = entrees[entrees.length - 1].isIntersecting;
+          if (enVue && vue.enVue === false) {
+            vue.dessinsAuRetour = vue.dessins;
+          }
+          vue.enVue = enVue;
+        }).observe(t.element.querySelector('.xterm-screen'));
+      });
+      // A window one pixel high, the terminal out of view, then narrowed to
+      // a phone's width: the terminal takes fewer columns while out of view.
+      await page.setViewport({ ...bureau, height: 1 });
+      await page.waitForFunction(() => vue.enVue === false, delai);
+      await page.setViewport({ width: telephone.width, height: 1 });
+      await page.waitForFunction(() => simulateur.terminal.cols < 80, delai);
+      await page.setViewport(bureau);
+      await page.waitForFunction(
+        () => vue.dessinsAuRetour !== null && vue.dessins > vue.dessinsAuRetour,
+        delai,
+      );
+      const m = await mesures(page);
+      assert.equal(m.colonnes, 80);
+      assert.ok(
+        m.ecran.gauche >= m.hote.gauche && m.ecran.droite <= m.hote.droite,
+        `the terminal's frame spans ${m.hote.gauche} to ${m.hote.droite} px, its screen ${m.ecran.gauche} to ${m.ecran.droite} px`,
+      );
+    }, bureau);
+  });
+
   test('while a run waits, every run button is on screen, over the terminal\'s last row as at either end of the page', async () => {
     await avecPage(async (page) => {
       // The bar holds whatever buttons the page gives it: one more too.
