@@ -26,7 +26,8 @@ const bureau = { width: 1400, height: 900 };
 const casDiagnostics = path.join(dossierCas, 'fatal_avec_avertissements_independants');
 
 // Waits until the terminal shows what has been written to it: its rows on
-// the page hold the text of the rows of its buffer in view.
+// the page hold the text of the rows of its buffer in view, and the frame
+// that holds them has been drawn.
 async function rendu(page) {
   await page.evaluate(() => simulateur.terminalAJour());
   await page.waitForFunction(() => {
@@ -38,6 +39,9 @@ async function rendu(page) {
       return rangee.textContent.trimEnd() === ligne.translateToString(true).trimEnd();
     });
   }, delai);
+  await page.evaluate(
+    () => new Promise((fini) => requestAnimationFrame(() => requestAnimationFrame(fini))),
+  );
 }
 
 // What has the focus: the terminal, or the control's id.
@@ -423,9 +427,15 @@ describe('legible on any screen', () => {
           return null;
         });
         assert.notEqual(cellules, null, 'TOTAL_A shows');
-        // The lit pixels of a cell, by row of pixels from its top.
+        // The lit pixels of a cell, by row of pixels from its top. The
+        // capture is of the window as it shows: one beyond it has Chromium
+        // resize the page for the time of the capture, the terminal too.
         const allumes = async (cellule) => {
-          const image = await page.screenshot({ clip: cellule, encoding: 'base64' });
+          const image = await page.screenshot({
+            clip: cellule,
+            encoding: 'base64',
+            captureBeyondViewport: false,
+          });
           return page.evaluate(async (image) => {
             const reponse = await fetch(`data:image/png;base64,${image}`);
             const bitmap = await createImageBitmap(await reponse.blob());
