@@ -13,12 +13,12 @@ import {
   attendreAttente,
   attendreStatut,
   avecPage as avecPageDe,
+  delai,
   lancer,
   lancerNavigateur,
   violationsAxe,
 } from './navigateur.mjs';
 
-const delai = { timeout: 30000 };
 const telephone = { width: 390, height: 844, isMobile: true, hasTouch: true };
 const bureau = { width: 1400, height: 900 };
 // A run that gives warnings and then a fatal diagnostic; its lines are
