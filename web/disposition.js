@@ -75,8 +75,16 @@ function creerTerminal(hote, idAide) {
   });
   terminal.textarea.setAttribute('aria-describedby', idAide);
 
+  // A cell's width is the screen's over the terminal's columns, but xterm
+  // puts off drawing the screen at new columns while the terminal is out of
+  // view: until it has drawn it, the screen keeps the old columns' width.
+  // The fitting waits for that drawing and is done again after it.
   const ecran = terminal.element.querySelector('.xterm-screen');
+  let ecranEnRetard = false;
   function ajuster() {
+    if (ecranEnRetard) {
+      return;
+    }
     const largeurCellule = ecran.getBoundingClientRect().width / terminal.cols;
     if (!(largeurCellule > 0)) {
       return;
@@ -94,9 +102,17 @@ function creerTerminal(hote, idAide) {
       Math.min(colonnesMax, Math.floor(place / largeurCellule)),
     );
     if (colonnes !== terminal.cols) {
+      const largeurAvant = ecran.getBoundingClientRect().width;
       terminal.resize(colonnes, rangees);
+      ecranEnRetard = ecran.getBoundingClientRect().width === largeurAvant;
     }
   }
+  terminal.onRender(() => {
+    if (ecranEnRetard) {
+      ecranEnRetard = false;
+      ajuster();
+    }
+  });
   new ResizeObserver(ajuster).observe(hote);
   ajuster();
   return terminal;

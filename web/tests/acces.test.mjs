@@ -13,12 +13,12 @@ import {
   attendreAttente,
   attendreStatut,
   avecPage as avecPageDe,
+  delai,
   lancer,
   lancerNavigateur,
   violationsAxe,
 } from './navigateur.mjs';
 
-const delai = { timeout: 30000 };
 const telephone = { width: 390, height: 844, isMobile: true, hasTouch: true };
 const bureau = { width: 1400, height: 900 };
 // A run that gives warnings and then a fatal diagnostic; its lines are
@@ -26,7 +26,8 @@ const bureau = { width: 1400, height: 900 };
 const casDiagnostics = path.join(dossierCas, 'fatal_avec_avertissements_independants');
 
 // Waits until the terminal shows what has been written to it: its rows on
-// the page hold the text of the rows of its buffer in view.
+// the page hold the text of the rows of its buffer in view, and the frame
+// that holds them has been drawn.
 async function rendu(page) {
   await page.evaluate(() => simulateur.terminalAJour());
   await page.waitForFunction(() => {
@@ -38,6 +39,9 @@ async function rendu(page) {
       return rangee.textContent.trimEnd() === ligne.translateToString(true).trimEnd();
     });
   }, delai);
+  await page.evaluate(
+    () => new Promise((fini) => requestAnimationFrame(() => requestAnimationFrame(fini))),
+  );
 }
 
 // What has the focus: the terminal, or the control's id.
@@ -281,6 +285,46 @@ describe('on a phone', () => {
     }, telephone);
   });
 
+  test('a window widened while the terminal is out of view gives it back its 80 columns, all in its frame, once it shows', async () => {
+    await avecPage(async (page) => {
+      assert.equal((await mesures(page)).colonnes, 80);
+      // Whether the terminal's screen is in view, as the browser tells an
+      // observer of it (after xterm's own), and how many times the terminal
+      // had been drawn when it came back into view.
+      await page.evaluate(() => {
+        const t = simulateur.terminal;
+        window.vue = { enVue: null, dessins: 0, dessinsAuRetour: null };
+        t.onRender(() => {
+          vue.dessins += 1;
+        });
+        new IntersectionObserver((entrees) => {
+          const enVue = entrees[entrees.length - 1].isIntersecting;
+          if (enVue && vue.enVue === false) {
+            vue.dessinsAuRetour = vue.dessins;
+          }
+          vue.enVue = enVue;
+        }).observe(t.element.querySelector('.xterm-screen'));
+      });
+      // A window one pixel high, the terminal out of view, then narrowed to
+      // a phone's width: the terminal takes fewer columns while out of view.
+      await page.setViewport({ ...bureau, height: 1 });
+      await page.waitForFunction(() => vue.enVue === false, delai);
+      await page.setViewport({ width: telephone.width, height: 1 });
+      await page.waitForFunction(() => simulateur.terminal.cols < 80, delai);
+      await page.setViewport(bureau);
+      await page.waitForFunction(
+        () => vue.dessinsAuRetour !== null && vue.dessins > vue.dessinsAuRetour,
+        delai,
+      );
+      const m = await mesures(page);
+      assert.equal(m.colonnes, 80);
+      assert.ok(
+        m.ecran.gauche >= m.hote.gauche && m.ecran.droite <= m.hote.droite,
+        `the terminal's frame spans ${m.hote.gauche} to ${m.hote.droite} px, its screen ${m.ecran.gauche} to ${m.ecran.droite} px`,
+      );
+    }, bureau);
+  });
+
   test('while a run waits, every run button is on screen, over the terminal\'s last row as at either end of the page', async () => {
     await avecPage(async (page) => {
       // The bar holds whatever buttons the page gives it: one more too.
@@ -383,9 +427,15 @@ describe('legible on any screen', () => {
           return null;
         });
         assert.notEqual(cellules, null, 'TOTAL_A shows');
-        // The lit pixels of a cell, by row of pixels from its top.
+        // The lit pixels of a cell, by row of pixels from its top. The
+        // capture is of the window as it shows: one beyond it has Chromium
+        // resize the page for the time of the capture, the terminal too.
         const allumes = async (cellule) => {
-          const image = await page.screenshot({ clip: cellule, encoding: 'base64' });
+          const image = await page.screenshot({
+            clip: cellule,
+            encoding: 'base64',
+            captureBeyondViewport: false,
+          });
           return page.evaluate(async (image) => {
             const reponse = await fetch(`data:image/png;base64,${image}`);
             const bitmap = await createImageBitmap(await reponse.blob());

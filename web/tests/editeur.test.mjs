@@ -19,13 +19,12 @@ import {
 import {
   attendreStatut,
   avecPage,
+  delai,
   lancerNavigateur,
   pageSeule,
   remplacerTexte,
   telechargements,
 } from './navigateur.mjs';
-
-const delai = { timeout: 30000 };
 
 // Files that text decoding would change: marks, UTF-16 both ways, bytes
 // that are no UTF-8, carriage returns.

@@ -14,13 +14,13 @@ import { consoleJusquAuBout, dossierCas, sourceCas } from './console.mjs';
 import {
   attendreFin,
   avecPage as avecPageDe,
+  delai,
   lancer,
   lancerNavigateur,
   remplacerTexte,
   violationsAxe,
 } from './navigateur.mjs';
 
-const delai = { timeout: 30000 };
 const insecable = '\u00a0';
 
 // Chromium's options for a browser whose languages are `langues`.

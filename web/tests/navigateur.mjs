@@ -19,6 +19,13 @@ export const dossierWeb = process.env.SIMULATEUR_WEB ?? path.join(racine, 'build
 export const pageSeule = pathToFileURL(path.join(dossierWeb, 'simulateur.html')).href;
 export const dossierSite = path.join(dossierWeb, 'site');
 
+// How long a wait of the tests may take: only a guard against a hang,
+// minutes long so that a loaded machine of any speed passes; CTest's limit
+// for the whole run (web/CMakeLists.txt) is longer. Puppeteer's own waits
+// (navigations, clicks, waitForFunction) and each call to Chromium take it
+// too, instead of its default of 30 s.
+export const delai = { timeout: 5 * 60 * 1000 };
+
 // `enPlus`: more of Chromium's options (--lang=fr-FR for the browser's
 // languages).
 export async function lancerNavigateur(enPlus = []) {
@@ -40,6 +47,8 @@ export async function lancerNavigateur(enPlus = []) {
     headless: true,
     userDataDir: profil,
     args: options,
+    timeout: delai.timeout,
+    protocolTimeout: delai.timeout,
   });
   return {
     navigateur,
@@ -67,6 +76,7 @@ export async function ouvrir(
   } else {
     page = await contexte.newPage();
   }
+  page.setDefaultTimeout(delai.timeout);
   await page.setViewport(taille);
   page.erreurs = [];
   page.on('pageerror', (erreur) => page.erreurs.push(String(erreur)));
@@ -170,7 +180,7 @@ export function etat(page, { cellules = false } = {}) {
 }
 
 // Waits until the current run waits for a key for the `n`th time.
-export function attendreAttente(page, n, delai = { timeout: 30000 }) {
+export function attendreAttente(page, n) {
   return page.waitForFunction(
     (n) => {
       const e = simulateur.courante();
@@ -183,7 +193,7 @@ export function attendreAttente(page, n, delai = { timeout: 30000 }) {
 
 // Waits until the current run has ended, with an exit status or a failure
 // of the page's.
-export function attendreFin(page, delai = { timeout: 30000 }) {
+export function attendreFin(page) {
   return page.waitForFunction(() => {
     const e = simulateur.courante();
     return e !== null && (e.statut !== null || e.echec !== null);
@@ -192,7 +202,7 @@ export function attendreFin(page, delai = { timeout: 30000 }) {
 
 // Waits until the current run has an exit status: a run that fails in the
 // page never gives one, and the wait times out.
-export function attendreStatut(page, delai = { timeout: 30000 }) {
+export function attendreStatut(page) {
   return page.waitForFunction(() => {
     const e = simulateur.courante();
     return e !== null && e.statut !== null;

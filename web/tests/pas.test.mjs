@@ -15,9 +15,14 @@ import {
   referencePasAPas,
   texteEtape,
 } from './console.mjs';
-import { attendreAttente, attendreFin, avecPage, etat, lancerNavigateur } from './navigateur.mjs';
-
-const delai = { timeout: 30000 };
+import {
+  attendreAttente,
+  attendreFin,
+  avecPage,
+  delai,
+  etat,
+  lancerNavigateur,
+} from './navigateur.mjs';
 
 let navigateur;
 let fermerNavigateur;

@@ -21,6 +21,7 @@ import {
   attendreAttente,
   attendreFin,
   avecPage as avecPageDe,
+  delai,
   etat,
   lancer,
   lancerNavigateur,
@@ -28,8 +29,6 @@ import {
   servirSite,
   telechargements,
 } from './navigateur.mjs';
-
-const delai = { timeout: 120000 };
 
 // The console's run of `source`, in a folder of its own.
 function reference(source) {
@@ -98,7 +97,7 @@ describe('Stop', () => {
             }
           });
         }, source);
-        await attendreFin(page, delai);
+        await attendreFin(page);
         const e = await etat(page);
         assert.equal(e.statut, 130);
         assert.equal(e.statutAffiche, 'Stopped: exit status 130.');
@@ -124,7 +123,7 @@ describe('Stop', () => {
       await lancer(page, programmeLong(n), { touchesEnAvance: n });
       await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0, delai);
       await page.click('#arreter');
-      await attendreFin(page, delai);
+      await attendreFin(page);
       const e = await etat(page);
       assert.equal(e.statut, 130);
       const sortie = Buffer.from(e.sortie);
@@ -147,13 +146,13 @@ describe('the terminal\'s width', () => {
         // One wait for PROG, LDA X and STOP 0.
         await lancer(page, source, {});
         for (let k = 1; k <= 3; k += 1) {
-          await attendreAttente(page, k, delai);
+          await attendreAttente(page, k);
           if (k === attente) {
             await page.evaluate(() => simulateur.terminal.resize(20, 30));
           }
           await page.evaluate(() => simulateur.terminal.input('x', true));
         }
-        await attendreFin(page, delai);
+        await attendreFin(page);
         const e = await etat(page);
         assert.equal(e.statut, 0);
         assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
@@ -180,7 +179,7 @@ describe('the program\'s control characters', () => {
       const t = await telechargements(page);
       try {
         await lancer(page, source, { sansTouches: true });
-        await attendreFin(page, delai);
+        await attendreFin(page);
         const e = await etat(page);
         assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
         assert.deepEqual(Buffer.from(e.erreur), attendu.erreur);
@@ -213,7 +212,7 @@ describe('the terminal and the status', () => {
       });
       assert.ok(lignes.length > gardees);
       await lancer(page, source, { sansTouches: true });
-      await attendreFin(page, delai);
+      await attendreFin(page);
       const e = await etat(page);
       assert.deepEqual(Buffer.from(e.sortie), attendu.sortie);
       const total = attendu.sortie.toString('utf8').split('\n').length - 1;
@@ -228,7 +227,7 @@ describe('the terminal and the status', () => {
 
       // A short run shows all of it, and no notice.
       await page.click('#jusquAuBout');
-      await attendreFin(page, delai);
+      await attendreFin(page);
       assert.equal((await etat(page)).avis, null);
     });
   });
