@@ -111,6 +111,21 @@ void preparerInvite(int descripteur) {
   longueurEffacementAttente = texte.size();
 }
 
+// True when the terminal on `descripteur` has gone: its line hung up or its
+// window closed. Every call on it then fails with EIO (ENXIO on some
+// systems); a descriptor that is no terminal gives ENOTTY.
+bool terminalParti(int descripteur) {
+  struct termios mode;
+  return tcgetattr(descripteur, &mode) != 0 && (errno == EIO || errno == ENXIO);
+}
+
+// The run stops as SIGHUP stops it, unless another stop came first.
+void raccrocher() {
+  if (signalArret == 0) {
+    signalArret = SIGHUP;
+  }
+}
+
 // Takes the default action of `numero` here and now.
 void actionParDefaut(int numero) {
   installer(numero, SIG_DFL, 0);
@@ -204,6 +219,16 @@ bool arretDemande() {
 
 int statutArret() {
   return signalArret != 0 ? 128 + signalArret : 0;
+}
+
+void noterEchecEcriture(int descripteur, int erreur) {
+  if ((erreur == EIO || erreur == ENXIO) && terminalParti(descripteur)) {
+    raccrocher();
+  }
+}
+
+bool arretRaccroche() {
+  return signalArret == SIGHUP;
 }
 
 void finirArret() {
@@ -357,6 +382,10 @@ bool Console::Etat::pauseTerminal() {
   if (premiereTouche() == 0) {
     struct termios mode;
     if (tcgetattr(entree, &mode) != 0) {
+      if (errno == EIO || errno == ENXIO) {
+        raccrocher();
+        return false;
+      }
       if (enReserve.empty()) {
         entreeTerminal = false;
         return pauseFlux();
@@ -415,7 +444,13 @@ void Console::Etat::lireTouche() {
       continue;
     }
     if (r <= 0) {
-      finEntree = true;
+      // A terminal without ICANON gives no end of file of its own: it has
+      // gone, and no key will ever come.
+      if (r == 0 || terminalParti(entree)) {
+        raccrocher();
+      } else {
+        finEntree = true;
+      }
       return;
     }
     enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(r));
