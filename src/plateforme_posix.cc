@@ -3,7 +3,9 @@
 // without echo, and the signal handlers put it back on Ctrl-C, SIGTERM,
 // SIGHUP, Ctrl-\ and across Ctrl-Z and fg. A stopping signal wakes a wait
 // through a pipe that its handler writes to, so that no signal can slip in
-// between the test of the stop flag and the wait.
+// between the test of the stop flag and the wait. A terminal that goes away
+// (its window closed: a read that finds its end, or EIO) stops the run as
+// SIGHUP does, whether or not SIGHUP itself comes.
 #include "plateforme.h"
 
 #include <cerrno>

@@ -431,8 +431,11 @@ bool Console::Etat::pauseConsole() {
       attente.inviteAffichee = true;
     }
   }
-  if (!lireTouche(entree) && !plateforme::arretDemande()) {
-    finEntree = true;
+  // A console's input never ends: a read that fails tells that the console
+  // has gone, and the run ends as the closing of its window ends it.
+  if (!lireTouche(entree)) {
+    int aucun = 0;
+    statutDemande.compare_exchange_strong(aucun, statutFermeture);
   }
   std::lock_guard<std::mutex> verrou(verrouAttente);
   quitterAttente();
