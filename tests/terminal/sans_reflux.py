@@ -71,7 +71,7 @@ def main():
             mode[3] &= ~(termios.ECHO | termios.ICANON)
             termios.tcsetattr(0, termios.TCSANOW, mode)
             taille(0, largeur)
-            os.execv(commande[0], commande)
+            os.execvp(commande[0], commande)
 
         ecran = pyte.Screen(largeur, HAUTEUR)
         flux = pyte.ByteStream(ecran)
