@@ -28,6 +28,23 @@ std::size_t rangeesTexte(std::size_t longueur, std::size_t largeur);
 // the last row that it wrote to when the text ends in its last column.
 std::string effacementInvite(std::size_t colonnes, std::size_t largeur);
 
+// Where the cursor waits while a prompt of `colonnes` columns, shown from the
+// start of a row on a screen `largeur` columns wide (0 when unknown), is on
+// the screen: back on the prompt's first cell. Whatever a resize then does to
+// the prompt's rows, wrapping them again at the new width or keeping them as
+// they were, they start at the cursor and nothing follows them, so that
+// effacementDepuisInvite takes them all back and nothing above them. Writes
+// the bytes that move the cursor there into `tampon`, at most `taille`, with
+// no allocation, so that a signal handler may call it; gives their number,
+// 0 when they do not fit.
+std::size_t retourInvite(char* tampon, std::size_t taille, std::size_t colonnes,
+                         std::size_t largeur);
+
+// Erases, from the first cell of a prompt where retourInvite left the
+// cursor, the prompt's rows and the rest of the screen below them.
+inline constexpr char effacementDepuisInvite[] = "\r\033[J";
+inline constexpr std::size_t longueurEffacementDepuisInvite = sizeof effacementDepuisInvite - 1;
+
 // A place on a screen, from its top left corner.
 struct Case {
   std::size_t colonne = 0;

@@ -88,6 +88,16 @@ int ecrire(int descripteur, const char* octets, std::size_t n);
 // as it was.
 int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n);
 
+// Tells the platform that a write to the descriptor `descripteur` failed
+// with `erreur`. When the terminal there has gone (its line hung up, its
+// window closed), the run stops as it stops on a hangup.
+void noterEchecEcriture(int descripteur, int erreur);
+
+// True when the stop asked for is a hangup: SIGHUP, a terminal that has
+// gone, or on Windows the closing of the console window. The writes that
+// fail then fail for that reason alone, and are not reported.
+bool arretRaccroche();
+
 // Ends the process as the stop asked for would have ended it, where that
 // stop has a default action that no exit status gives (a core dump for
 // SIGQUIT on POSIX systems); returns otherwise. Called once the run has

@@ -3,7 +3,9 @@
 // without echo, and the signal handlers put it back on Ctrl-C, SIGTERM,
 // SIGHUP, Ctrl-\ and across Ctrl-Z and fg. A stopping signal wakes a wait
 // through a pipe that its handler writes to, so that no signal can slip in
-// between the test of the stop flag and the wait.
+// between the test of the stop flag and the wait. A terminal that goes away
+// (its window closed: a read that finds its end, or EIO) stops the run as
+// SIGHUP does, whether or not SIGHUP itself comes.
 #include "plateforme.h"
 
 #include <cerrno>
@@ -47,10 +49,9 @@ struct termios modeAttente;
 const char* texteInvite = plateforme::invitePause;
 std::size_t octetsInvite = 0;
 std::size_t colonnesInvite = 0;
-// What erases the prompt of the wait under way, made for the terminal's
-// width when the prompt was shown, so that a signal handler can write it.
-char effacement[32];
-std::size_t longueurEffacementAttente = 0;
+// What brings the cursor back to the first cell of the prompt shown, made
+// for the terminal's width at the time it is shown.
+char retour[32];
 
 // Writes the prompt or its erasure on the terminal, as the program writes
 // its output; a terminal that takes nothing only misses the prompt.
@@ -83,7 +84,7 @@ void installer(int numero, void (*action)(int), int options) {
 void quitterAttente() {
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
-    ecrireInvite(descripteurInvite, effacement, longueurEffacementAttente);
+    ecrireInvite(descripteurInvite, effacementDepuisInvite, longueurEffacementDepuisInvite);
   }
 }
 
@@ -96,19 +97,45 @@ std::size_t largeurTerminal(int descripteur) {
   return taille.ws_col;
 }
 
-// Prepares the prompt about to be shown on `descripteur`, and its erasure.
-void preparerInvite(int descripteur) {
+// Takes the prompt in the language chosen, once, before the first wait.
+void preparerInvite() {
   if (octetsInvite == 0) {
     texteInvite = traduire(plateforme::invitePause);
     octetsInvite = std::strlen(texteInvite);
     colonnesInvite = colonnesTexte(texteInvite);
   }
-  std::string texte = effacementInvite(colonnesInvite, largeurTerminal(descripteur));
-  if (texte.size() > sizeof effacement) {
-    texte = effacementLigne;
+}
+
+// Shows the prompt on `descripteur` and puts the cursor back on its first
+// cell, for the terminal's width now, in one write when they fit together;
+// a signal handler may call it.
+void montrerInvite(int descripteur) {
+  static char ensemble[256];
+  const std::size_t longueurRetour =
+      retourInvite(retour, sizeof retour, colonnesInvite, largeurTerminal(descripteur));
+  if (octetsInvite + longueurRetour <= sizeof ensemble) {
+    std::memcpy(ensemble, texteInvite, octetsInvite);
+    std::memcpy(ensemble + octetsInvite, retour, longueurRetour);
+    ecrireInvite(descripteur, ensemble, octetsInvite + longueurRetour);
+  } else {
+    ecrireInvite(descripteur, texteInvite, octetsInvite);
+    ecrireInvite(descripteur, retour, longueurRetour);
   }
-  std::memcpy(effacement, texte.data(), texte.size());
-  longueurEffacementAttente = texte.size();
+}
+
+// True when the terminal on `descripteur` has gone: its line hung up or its
+// window closed. Every call on it then fails with EIO (ENXIO on some
+// systems); a descriptor that is no terminal gives ENOTTY.
+bool terminalParti(int descripteur) {
+  struct termios mode;
+  return tcgetattr(descripteur, &mode) != 0 && (errno == EIO || errno == ENXIO);
+}
+
+// The run stops as SIGHUP stops it, unless another stop came first.
+void raccrocher() {
+  if (signalArret == 0) {
+    signalArret = SIGHUP;
+  }
 }
 
 // Takes the default action of `numero` here and now.
@@ -133,7 +160,7 @@ void surSuspension(int) {
   installer(SIGTSTP, surSuspension, SA_RESTART);
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeAttente);
-    ecrireInvite(descripteurInvite, texteInvite, octetsInvite);
+    montrerInvite(descripteurInvite);
   }
   errno = errnoSauve;
 }
@@ -204,6 +231,16 @@ bool arretDemande() {
 
 int statutArret() {
   return signalArret != 0 ? 128 + signalArret : 0;
+}
+
+void noterEchecEcriture(int descripteur, int erreur) {
+  if ((erreur == EIO || erreur == ENXIO) && terminalParti(descripteur)) {
+    raccrocher();
+  }
+}
+
+bool arretRaccroche() {
+  return signalArret == SIGHUP;
 }
 
 void finirArret() {
@@ -357,6 +394,10 @@ bool Console::Etat::pauseTerminal() {
   if (premiereTouche() == 0) {
     struct termios mode;
     if (tcgetattr(entree, &mode) != 0) {
+      if (errno == EIO || errno == ENXIO) {
+        raccrocher();
+        return false;
+      }
       if (enReserve.empty()) {
         entreeTerminal = false;
         return pauseFlux();
@@ -387,19 +428,19 @@ void Console::Etat::entrerAttente(const struct termios& mode) {
   modeAttente.c_cc[VTIME] = 0;
   descripteurAttente = entree;
   descripteurInvite = invite;
-  preparerInvite(invite);
+  preparerInvite();
   attenteEnCours = 1;
   // The mode comes first: a key pressed as soon as the prompt shows must
   // not be echoed.
   tcsetattr(entree, TCSANOW, &modeAttente);
-  ecrireInvite(invite, texteInvite, octetsInvite);
+  montrerInvite(invite);
 }
 
 void Console::Etat::sortirAttente() {
   SansSuspension sansSuspension;
   tcsetattr(entree, TCSANOW, &modeOrigine);
   attenteEnCours = 0;
-  ecrireInvite(invite, effacement, longueurEffacementAttente);
+  ecrireInvite(invite, effacementDepuisInvite, longueurEffacementDepuisInvite);
 }
 
 // Reads until the reserve starts with a whole key, waiting as long as it
@@ -415,7 +456,13 @@ void Console::Etat::lireTouche() {
       continue;
     }
     if (r <= 0) {
-      finEntree = true;
+      // A terminal without ICANON gives no end of file of its own: it has
+      // gone, and no key will ever come.
+      if (r == 0 || terminalParti(entree)) {
+        raccrocher();
+      } else {
+        finEntree = true;
+      }
       return;
     }
     enReserve.append(reinterpret_cast<const char*>(octets), static_cast<std::size_t>(r));

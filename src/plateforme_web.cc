@@ -162,6 +162,13 @@ int statutArret() {
 // The page's stop has no action of its own.
 void finirArret() {}
 
+// The page's terminal never goes away during a run.
+void noterEchecEcriture(int, int) {}
+
+bool arretRaccroche() {
+  return false;
+}
+
 // The page's terminal is a terminal.
 bool sortieEstTerminal() {
   return true;

@@ -34,8 +34,11 @@
 
 namespace {
 
-// The exit status asked for by a control event; 0 while none came.
+// The exit status asked for by a control event; 0 while none came. The
+// statuses of SIGHUP and SIGINT, as a POSIX shell shows them.
 std::atomic<int> statutDemande{0};
+constexpr int statutFermeture = 129;
+constexpr int statutInterruption = 130;
 // Set, and left set, by the first control event; every wait watches it.
 HANDLE evenementArret = nullptr;
 // The thread that runs the program, whose blocking reads a stop cancels.
@@ -98,9 +101,8 @@ void quitterAttente() {
 BOOL WINAPI surControle(DWORD evenement) {
   const bool fermeture = evenement == CTRL_CLOSE_EVENT || evenement == CTRL_LOGOFF_EVENT ||
                          evenement == CTRL_SHUTDOWN_EVENT;
-  // The statuses of SIGINT and SIGHUP, as a POSIX shell shows them.
   int aucun = 0;
-  statutDemande.compare_exchange_strong(aucun, fermeture ? 129 : 130);
+  statutDemande.compare_exchange_strong(aucun, fermeture ? statutFermeture : statutInterruption);
   {
     std::lock_guard<std::mutex> verrou(verrouAttente);
     quitterAttente();
@@ -268,6 +270,13 @@ int statutArret() {
 // Ctrl-C and the closing of the window have no action of their own.
 void finirArret() {}
 
+// The closing of the window comes as a control event, not as a failed write.
+void noterEchecEcriture(int, int) {}
+
+bool arretRaccroche() {
+  return statutDemande.load() == statutFermeture;
+}
+
 bool estTubeFerme(int erreur) {
   return erreur == EPIPE;
 }
@@ -422,8 +431,11 @@ bool Console::Etat::pauseConsole() {
       attente.inviteAffichee = true;
     }
   }
-  if (!lireTouche(entree) && !plateforme::arretDemande()) {
-    finEntree = true;
+  // A console's input never ends: a read that fails tells that the console
+  // has gone, and the run ends as the closing of its window ends it.
+  if (!lireTouche(entree)) {
+    int aucun = 0;
+    statutDemande.compare_exchange_strong(aucun, statutFermeture);
   }
   std::lock_guard<std::mutex> verrou(verrouAttente);
   quitterAttente();

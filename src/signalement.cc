@@ -256,6 +256,11 @@ int SortieStandard::terminer() {
     conclureEtat(plateforme::statutTubeFerme);
     plateforme::terminerTubeFerme();
   }
+  // The terminal has gone: the run ends as the hangup asks, and nobody is
+  // left to read why the output failed.
+  if (plateforme::arretRaccroche()) {
+    return 0;
+  }
   signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {std::strerror(erreur)}));
   viderDiagnostics();
   return 1;

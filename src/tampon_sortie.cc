@@ -17,7 +17,11 @@ TamponSortie& tamponPropre() {
 
 Ecrivain ecrivainDescripteur(int descripteur) {
   return [descripteur](const char* octets, std::size_t n) {
-    return plateforme::ecrire(descripteur, octets, n);
+    const int erreur = plateforme::ecrire(descripteur, octets, n);
+    if (erreur != 0) {
+      plateforme::noterEchecEcriture(descripteur, erreur);
+    }
+    return erreur;
   };
 }
 

@@ -149,6 +149,46 @@ INSTANTIATE_TEST_SUITE_P(Anglais, EffacementInvite, testing::ValuesIn(casEffacem
 INSTANTIATE_TEST_SUITE_P(Francais, EffacementInvite,
                          testing::ValuesIn(casEffacement(inviteFrancaise)));
 
+class RetourInvite : public testing::TestWithParam<CasEffacement> {};
+
+// The cursor back on the prompt's first cell, then the erasure from there:
+// the output stays, nothing of the prompt does, and the next text starts
+// where the prompt began.
+TEST_P(RetourInvite, LEffacementNeLaisseRienDeLInvite) {
+  const std::size_t largeur = GetParam().largeur;
+  const std::string& texte = *GetParam().invite;
+  char retour[32];
+  const std::size_t n = retourInvite(retour, sizeof retour, colonnesTexte(texte), largeur);
+  ASSERT_GT(n, 0u);
+  Ecran ecran(largeur);
+  ecran.ecrire("x\n");
+  ecran.ecrire(texte);
+  ecran.ecrire(std::string(retour, n));
+  ecran.ecrire(effacementDepuisInvite);
+  ecran.ecrire("y");
+  const std::vector<std::string> rangees = ecran.texte();
+  ASSERT_GE(rangees.size(), 2u);
+  EXPECT_EQ(rangees[0], "x");
+  EXPECT_EQ(rangees[1], "y");
+  for (std::size_t r = 2; r < rangees.size(); ++r) {
+    EXPECT_EQ(rangees[r], "") << "row " << r;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Anglais, RetourInvite, testing::ValuesIn(casEffacement(invite)));
+INSTANTIATE_TEST_SUITE_P(Francais, RetourInvite, testing::ValuesIn(casEffacement(inviteFrancaise)));
+
+// The bytes for a move of many rows, and a buffer too small for them.
+TEST(RetourInvite, ChiffresEtTamponTropPetit) {
+  char retour[32];
+  const std::size_t n = retourInvite(retour, sizeof retour, 1234, 1);
+  EXPECT_EQ(std::string(retour, n), "\r\033[1233A");
+  EXPECT_EQ(retourInvite(retour, 8, 1234, 1), 8u);
+  EXPECT_EQ(retourInvite(retour, 7, 1234, 1), 0u);
+  EXPECT_EQ(retourInvite(retour, 1, 31, 0), 1u);
+  EXPECT_EQ(retourInvite(retour, 0, 31, 0), 0u);
+}
+
 TEST(EffacementInvite, LargeurInconnueOuSuffisanteEffaceUneLigne) {
   for (const std::size_t largeur :
        {std::size_t{0}, longueurInvite, longueurInvite + 1, std::size_t{80}}) {

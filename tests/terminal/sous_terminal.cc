@@ -43,7 +43,11 @@ void envoyer(int descripteur, int genre, int valeur, const struct termios& mode)
 
 // The session leader, in the child of forkpty: the terminal is its
 // controlling terminal and its standard input, output and error.
-[[noreturn]] void mener(int rapport, const char* travail, const char* sortie) {
+[[noreturn]] void mener(int rapport, const char* travail, const char* sortie, const char* erreur,
+                        const std::vector<std::string>& arguments) {
+  // The terminal's hangup must not end the leader: it still has to report
+  // how the program ended.
+  signal(SIGHUP, SIG_IGN);
   struct termios mode;
   std::memset(&mode, 0, sizeof mode);
   tcgetattr(STDIN_FILENO, &mode);
@@ -71,7 +75,14 @@ void envoyer(int descripteur, int genre, int valeur, const struct termios& mode)
       }
       close(fichier);
     }
-    devenirSimulateur();
+    if (erreur != nullptr) {
+      const int fichier = open(erreur, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fichier < 0 || dup2(fichier, STDERR_FILENO) < 0) {
+        _exit(127);
+      }
+      close(fichier);
+    }
+    devenirSimulateur(arguments);
   }
   if (enfant < 0) {
     _exit(1);
@@ -139,7 +150,10 @@ std::string differences(const struct termios& avant, const struct termios& apres
   return texte.str();
 }
 
-SousTerminal::SousTerminal(const std::string& source, bool sortieDansFichier) {
+SousTerminal::SousTerminal(const std::string& source, bool sortieDansFichier)
+    : SousTerminal(source, Lancement{sortieDansFichier, false, {}}) {}
+
+SousTerminal::SousTerminal(const std::string& source, const Lancement& lancement) {
   std::string modele = (fs::temp_directory_path() / "simulateur-terminal-XXXXXX").string();
   if (mkdtemp(modele.data()) == nullptr) {
     return;
@@ -147,6 +161,7 @@ SousTerminal::SousTerminal(const std::string& source, bool sortieDansFichier) {
   dossier = modele;
   const std::string travail = dossier + "/travail";
   const std::string sortie = dossier + "/sortie";
+  const std::string erreur = dossier + "/erreur";
   fs::create_directory(travail);
   std::ofstream(travail + "/New.asm", std::ios::binary) << source;
 
@@ -157,7 +172,8 @@ SousTerminal::SousTerminal(const std::string& source, bool sortieDansFichier) {
   meneur = forkpty(&maitre, nullptr, nullptr, nullptr);
   if (meneur == 0) {
     close(tube[0]);
-    mener(tube[1], travail.c_str(), sortieDansFichier ? sortie.c_str() : nullptr);
+    mener(tube[1], travail.c_str(), lancement.sortieDansFichier ? sortie.c_str() : nullptr,
+          lancement.erreurDansFichier ? erreur.c_str() : nullptr, lancement.arguments);
   }
   close(tube[1]);
   rapport = tube[0];
@@ -263,6 +279,34 @@ bool SousTerminal::imposerMode(const struct termios& mode) {
 
 std::string SousTerminal::sortieFichier() const {
   return lireFichier(dossier + "/sortie").value_or("");
+}
+
+std::string SousTerminal::erreurFichier() const {
+  return lireFichier(dossier + "/erreur").value_or("");
+}
+
+std::string SousTerminal::fichierTravail(const std::string& nom) const {
+  return lireFichier(dossier + "/travail/" + nom).value_or("");
+}
+
+void SousTerminal::fermer() {
+  if (maitre >= 0) {
+    close(maitre);
+    maitre = -1;
+  }
+  lectureMaitreFinie = true;
+}
+
+bool SousTerminal::attendreBlocageSansLire(Duree delai) {
+  const EtatProcessus etat =
+      attendreSommeil(programme, std::chrono::steady_clock::now() + delai, [this] {
+        struct pollfd attente = {rapport, POLLIN, 0};
+        if (poll(&attente, 1, 1) > 0) {
+          lireRapport();
+        }
+        return evenements.empty();
+      });
+  return evenements.empty() && (etat == EtatProcessus::endormi || etat == EtatProcessus::inconnu);
 }
 
 bool SousTerminal::pomper(std::chrono::steady_clock::time_point limite,

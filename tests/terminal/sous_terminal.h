@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 #include <termios.h>
@@ -31,6 +32,15 @@ std::string decrire(const std::optional<Evenement>& evenement);
 // The fields of `apres` that differ from `avant`, or "" when none does.
 std::string differences(const struct termios& avant, const struct termios& apres);
 
+// How the program is started on the terminal.
+struct Lancement {
+  // Standard output, or standard error, to a file instead of the terminal.
+  bool sortieDansFichier = false;
+  bool erreurDansFichier = false;
+  // The program's arguments.
+  std::vector<std::string> arguments;
+};
+
 class SousTerminal {
  public:
   using Duree = std::chrono::milliseconds;
@@ -41,6 +51,7 @@ class SousTerminal {
   // `sortieDansFichier`, its standard output goes to a file instead of the
   // terminal; standard input and standard error stay on the terminal.
   explicit SousTerminal(const std::string& source, bool sortieDansFichier = false);
+  SousTerminal(const std::string& source, const Lancement& lancement);
   ~SousTerminal();
   SousTerminal(const SousTerminal&) = delete;
   SousTerminal& operator=(const SousTerminal&) = delete;
@@ -86,6 +97,21 @@ class SousTerminal {
 
   // What the program wrote to its standard output file.
   std::string sortieFichier() const;
+  // What the program wrote to its standard error file.
+  std::string erreurFichier() const;
+  // The file `nom` of the program's folder, empty when there is none.
+  std::string fichierTravail(const std::string& nom) const;
+
+  // Closes the terminal's master side, as a terminal window that closes
+  // does: the terminal hangs up. The session leader outlives it, to report
+  // how the program ended; what the program shows after it is lost.
+  void fermer();
+
+  // Waits, without reading the terminal, until the program sleeps in a
+  // blocking call: once the terminal's buffer is full, a program that
+  // writes to it sleeps in that write. False when the program stopped or
+  // ended first, or when the time runs out.
+  bool attendreBlocageSansLire(Duree delai = delaiParDefaut);
 
  private:
   bool pomper(std::chrono::steady_clock::time_point limite, const std::function<bool()>& fini);

@@ -18,7 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string invite = "Press any key to continue . . .";
-const std::string effacement = "\r\033[K";
+// While it waits, the cursor is back on the prompt's first cell (the
+// terminal's width is unknown: one row); the erasure goes from there.
+const std::string retour = "\r";
+const std::string effacement = "\r\033[J";
 const std::string exemple =
     "DIRECTIVES\nX VAR 10\nY VAR 11\nMAIN ORG 100\nPROG\nLDA X\nSTA Y\nDUMP Y\nSTOP 0\n";
 constexpr int entreesExemple = 5;
@@ -55,11 +58,12 @@ std::vector<std::string> ecransDeLExemple(const std::string& texteInvite = invit
   for (std::size_t i = 0; i + 1 < debuts.size(); ++i) {
     etapes.push_back(texte.substr(debuts[i], debuts[i + 1] - debuts[i]));
   }
-  std::vector<std::string> ecrans = {versTerminal(texte.substr(0, debuts[0])) + texteInvite};
+  std::vector<std::string> ecrans = {versTerminal(texte.substr(0, debuts[0])) + texteInvite +
+                                     retour};
   for (std::size_t i = 0; i < etapes.size(); ++i) {
     std::string suivant = ecrans.back() + effacement + versTerminal(etapes[i]);
     if (i + 1 < etapes.size()) {
-      suivant += texteInvite;
+      suivant += texteInvite + retour;
     }
     ecrans.push_back(suivant);
   }
@@ -209,7 +213,8 @@ TEST(Terminal, ToucheTapeesDAvance) {
       << terminal.affiche();
   ASSERT_EQ(enAttente(terminal), "");
   EXPECT_EQ(terminal.compter("phase FETCH"), enAvance - 1u);
-  EXPECT_EQ(terminal.affiche().rfind(invite), terminal.affiche().size() - invite.size());
+  EXPECT_EQ(terminal.affiche().rfind(invite + retour),
+            terminal.affiche().size() - invite.size() - retour.size());
   EXPECT_EQ(terminal.compter("\x1b[A"), 0u);
 
   terminal.taper(std::string(additions + 1 - enAvance, '%'));
@@ -311,7 +316,7 @@ TEST_P(SuspensionPendantUneAttente, ReprendLAttente) {
   EXPECT_EQ(decrire(terminal.attendreEvenement()), "continued");
   ASSERT_TRUE(terminal.attendreTexte(invite, 2)) << terminal.affiche();
   verifierModeAttente(terminal);
-  const std::string repris = ecrans[0] + effacement + invite;
+  const std::string repris = ecrans[0] + effacement + invite + retour;
   EXPECT_EQ(terminal.affiche(), repris);
 
   for (int touche = 1; touche < entreesExemple; ++touche) {
@@ -388,7 +393,7 @@ TEST(Terminal, SortieDansUnFichier) {
 
   std::string invites;
   for (int i = 0; i < entreesExemple; ++i) {
-    invites += invite + effacement;
+    invites += invite + retour + effacement;
   }
   EXPECT_EQ(terminal.affiche(), invites);
   const std::string fichier = terminal.sortieFichier();
