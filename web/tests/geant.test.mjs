@@ -3,7 +3,8 @@
 // storage said so, and programs of one word of megabytes run to the end
 // with the button, their long line cut in the terminal with its note while
 // Save transcript and the run's bytes match the console program's
-// (SIMULATEUR_NATIF).
+// (SIMULATEUR_NATIF), the editor showing the word's start as the terminal
+// does.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -206,6 +207,10 @@ describe('one word of megabytes', () => {
           await ouvrirFichier(page, chemin),
           'Opened New.asm. The program is over 1 MiB: the editor holds it, but the browser does not keep it for the next visit.',
         );
+        // The editor shows the word's start as the terminal does.
+        const ligneEditeur = await page.$eval('#editeur .cm-line', (l) => l.textContent);
+        assert.ok(ligneEditeur.startsWith(debutMontre.slice(0, 99)), ligneEditeur.slice(0, 99));
+
         await page.click('#jusquAuBout');
         await attendreStatut(page, delai);
         const r = await page.evaluate(async () => {
