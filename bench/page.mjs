@@ -13,7 +13,9 @@
 // Then the same for one word of 4 MiB of NUL bytes, the largest file that
 // Open takes, on one line: the longest task from Open until the editor
 // holds it, Run to the end clicked until the status says it has ended, and
-// Stop clicked at once after Run to the end, every core busy.
+// Stop clicked at once after Run to the end, every core busy; and the
+// longest task of the page's load, alone and with a share link of 1 MiB of
+// NUL bytes, the largest that a link holds.
 // Prints markdown tables, each figure the median and the worst of the
 // repetitions (5 by default).
 import { spawn, spawnSync } from 'node:child_process';
@@ -22,7 +24,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir } from '../web/tests/navigateur.mjs';
+import { lancerNavigateur, ouvrir, pageSeule } from '../web/tests/navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const repetitions = Number(process.argv[2] ?? 5);
@@ -60,6 +62,25 @@ async function suivreTaches(page) {
       return Math.max(0, ...window.tachesBench);
     });
   };
+}
+
+// The longest task of the page's load at `url`, from its start.
+async function chargement(url) {
+  const page = await ouvrir(navigateur, url);
+  await new Promise((r) => setTimeout(r, 500));
+  const tache = await page.evaluate(
+    () =>
+      new Promise((donner) => {
+        new PerformanceObserver((liste, observateur) => {
+          observateur.disconnect();
+          donner(Math.max(0, ...liste.getEntries().map((e) => e.duration)));
+        }).observe({ type: 'longtask', buffered: true });
+        // No long task at all gives no call.
+        setTimeout(() => donner(0), 500);
+      }),
+  );
+  await page.close();
+  return tache;
 }
 
 // The huge word opened with Open, then run to the end with its button, on
@@ -196,6 +217,14 @@ try {
   }
   await page.close();
 
+  const lien = `${pageSeule}#source=${Buffer.alloc(1 << 20, 0).toString('base64url')}`;
+  const chargements = [];
+  const chargementsLien = [];
+  for (let k = 0; k < repetitions; k += 1) {
+    chargements.push(await chargement(pageSeule));
+    chargementsLien.push(await chargement(lien));
+  }
+
   const geants = [];
   for (let k = 0; k < repetitions; k += 1) {
     const g = await geant();
@@ -256,6 +285,10 @@ try {
   console.log(`| Run to the end, click to status | ${f(dureeGeant.mediane, 2)} s | ${f(dureeGeant.pire, 2)} s | |`);
   console.log(`| longest main-thread task during it | ${t(tacheGeant.mediane)} | ${t(tacheGeant.pire)} | 200 ms |`);
   console.log(`| Stop, every core busy: click to status | ${f(stopGeant.mediane, 0)} ms | ${f(stopGeant.pire, 0)} ms | 500 ms |`);
+  const seul = resume(chargements);
+  const avecLien = resume(chargementsLien);
+  console.log(`| longest task of the page's load, no link | ${t(seul.mediane)} | ${t(seul.pire)} | 200 ms |`);
+  console.log(`| longest task of the page's load, share link of 1 MiB | ${t(avecLien.mediane)} | ${t(avecLien.pire)} | 200 ms |`);
 } finally {
   await fermer();
   fs.rmSync(temporaire, { recursive: true, force: true });
