@@ -36,12 +36,11 @@
 
   // The characters of one line that the terminal is given (largeurMaxLigne,
   // from the page): the rest of a longer line is left out, but for the
-  // page's own sequences, and a mark in reverse video stands at the cut. A
-  // line of megabytes would keep the terminal busy for seconds; the
-  // transcript has every byte.
+  // colour that it leaves the terminal in, and a mark in reverse video
+  // stands at the cut. A line of megabytes would keep the terminal busy for
+  // seconds; the transcript has every byte.
   let largeurMaxLigne = Infinity;
   const marqueCoupe = '\x1b[7m\u2026\x1b[27m';
-  const sequences = /\x1b\[[0-?]*[ -\/]*[@-~]|\r/g;
   // The characters of the line under way given so far, whether it is cut,
   // and the lines cut in all.
   let colonneLigne = 0;
@@ -84,7 +83,10 @@
     return texte.replace(controles, symbole);
   }
 
-  // `texte` with each line's characters past largeurMaxLigne left out.
+  // `texte` with each line's characters past largeurMaxLigne left out. The
+  // program's text holds no ESC of its own (they show as symbols): its only
+  // sequences are the colours of standard error, the last of which is kept
+  // from what is left out.
   function couper(texte) {
     let parties = null;
     let debut = 0;
@@ -95,7 +97,13 @@
       if (fin - debut > place) {
         parties ??= [texte.slice(0, debut)];
         let coupe = debut + Math.max(place, 0);
-        // A character outside the BMP stays whole.
+        // A colour's sequence and a character outside the BMP stay whole.
+        for (let i = coupe - 1; i >= Math.max(debut, coupe - 5); i -= 1) {
+          if (texte.charCodeAt(i) === 0x1b) {
+            coupe = texte.indexOf('m', i) >= coupe ? i : coupe;
+            break;
+          }
+        }
         const avant = texte.charCodeAt(coupe - 1);
         if (coupe > debut && avant >= 0xd800 && avant < 0xdc00) {
           coupe -= 1;
@@ -106,9 +114,9 @@
           lignesCoupees += 1;
           parties.push(marqueCoupe);
         }
-        const reste = texte.slice(coupe, fin);
-        if (reste.includes('\x1b') || reste.includes('\r')) {
-          parties.push(reste.match(sequences).join(''));
+        const couleur = texte.lastIndexOf('\x1b[', fin - 1);
+        if (couleur >= coupe) {
+          parties.push(texte.slice(couleur, texte.indexOf('m', couleur) + 1));
         }
       } else if (parties !== null) {
         parties.push(texte.slice(debut, fin));
@@ -193,9 +201,13 @@
     sansTouches: false,
     arretDemande: () => arret,
     largeurTerminal: () => largeur,
+    // The prompt, written at a line's start, and its erasure, which brings
+    // the cursor back there: whole, and the line's count starts again.
     ecrireTerminal(texte) {
       fermerMorceau();
-      morceaux.push(couper(texte));
+      morceaux.push(texte);
+      colonneLigne = 0;
+      ligneCoupee = false;
     },
     prendreTouche() {
       attentes += 1;
