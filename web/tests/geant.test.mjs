@@ -11,10 +11,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { consoleJusquAuBout, exigerNatif } from './console.mjs';
+import { consoleJusquAuBout, ecran, exigerNatif } from './console.mjs';
 import {
   attendreStatut,
   avecPage,
+  lancer,
   lancerNavigateur,
   pageSeule,
   remplacerTexte,
@@ -251,6 +252,46 @@ describe('one word of megabytes', () => {
         } finally {
           t.fermer();
         }
+      });
+    });
+  }
+});
+
+// A program that runs, with an operand of 30,000 letters: the lines that
+// show it are cut, the diagnostics and the other steps whole, run to the end and stepped with every key given ahead, the prompts
+// written and erased between the cut lines.
+describe('long lines among steps', () => {
+  const source = Buffer.from(
+    `DIRECTIVES\nX VAR 10\nY VAR 11\nMAIN ORG 100\nPROG\nLDA X\nSTA ${'Y'.repeat(30000)}\nDUMP Y\nSTOP 0\n`,
+  );
+  const modes = [
+    ['run to the end', { sansTouches: true }],
+    ['stepped, the keys given ahead', { touchesEnAvance: 100 }],
+  ];
+  for (const [nom, options] of modes) {
+    test(`${nom}: the terminal shows the console's text, its long lines cut`, async () => {
+      const chemin = ecrireFichier('New.asm', source);
+      const console_ = consoleJusquAuBout(path.dirname(chemin), { fusion: true });
+      assert.equal(console_.statut, 0);
+      // Cut at the characters of the text, a tab one of them.
+      const lignes = console_.sortie.toString('utf8').split('\n');
+      assert.ok(lignes.filter((l) => l.length > largeurMaxLigne).length > 1);
+      const attendu = ecran(
+        lignes
+          .map((l) => (l.length > largeurMaxLigne ? `${l.slice(0, largeurMaxLigne)}\u2026` : l))
+          .join('\n'),
+      );
+      await avecPage(navigateur, async (page) => {
+        await lancer(page, source, options);
+        await attendreStatut(page, delai);
+        const r = await page.evaluate(async () => {
+          await simulateur.terminalAJour();
+          const e = simulateur.courante();
+          return { statut: e.statut, attentes: e.attentes, terminal: simulateur.texteTerminal() };
+        });
+        assert.equal(r.statut, 0);
+        assert.equal(r.attentes > 0, options.sansTouches !== true);
+        assert.equal(r.terminal, attendu);
       });
     });
   }
