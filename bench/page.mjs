@@ -10,14 +10,21 @@
 //     shows, while every core of the machine is kept busy by a process of
 //     its own: the time from the click, as the browser received it, until
 //     the status says that the run has stopped.
-// Prints a markdown table, each figure the median and the worst of the
+// Then the same for one word of 4 MiB of NUL bytes, the largest file that
+// Open takes, on one line: the longest task from Open until the editor
+// holds it, Run to the end clicked until the status says it has ended, and
+// Stop clicked at once after Run to the end, every core busy; and the
+// longest task of the page's load, alone and with a share link of 1 MiB of
+// NUL bytes, the largest that a link holds.
+// Prints markdown tables, each figure the median and the worst of the
 // repetitions (5 by default).
 import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { lancerNavigateur, ouvrir } from '../web/tests/navigateur.mjs';
+import { lancerNavigateur, ouvrir, pageSeule } from '../web/tests/navigateur.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const repetitions = Number(process.argv[2] ?? 5);
@@ -30,6 +37,74 @@ if (generation.status !== 0) {
   throw new Error(`generer.py failed: ${generation.stderr}`);
 }
 const source = Array.from(generation.stdout);
+
+const temporaire = fs.mkdtempSync(path.join(os.tmpdir(), 'simulateur-bench-'));
+const fichierGeant = path.join(temporaire, 'New.asm');
+fs.writeFileSync(fichierGeant, Buffer.alloc(4 << 20, 0));
+
+// Gathers the page's long tasks until `arreter` is called, which gives the
+// longest (0 for none over 50 ms).
+async function suivreTaches(page) {
+  await page.evaluate(() => {
+    window.tachesBench = [];
+    window.observateurBench = new PerformanceObserver((liste) => {
+      for (const tache of liste.getEntries()) {
+        window.tachesBench.push(tache.duration);
+      }
+    });
+    window.observateurBench.observe({ type: 'longtask' });
+  });
+  return async () => {
+    // The tasks that ended last are reported after them.
+    await new Promise((r) => setTimeout(r, 200));
+    return page.evaluate(() => {
+      window.observateurBench.disconnect();
+      return Math.max(0, ...window.tachesBench);
+    });
+  };
+}
+
+// The longest task of the page's load at `url`, from its start.
+async function chargement(url) {
+  const page = await ouvrir(navigateur, url);
+  await new Promise((r) => setTimeout(r, 500));
+  const tache = await page.evaluate(
+    () =>
+      new Promise((donner) => {
+        new PerformanceObserver((liste, observateur) => {
+          observateur.disconnect();
+          donner(Math.max(0, ...liste.getEntries().map((e) => e.duration)));
+        }).observe({ type: 'longtask', buffered: true });
+        // No long task at all gives no call.
+        setTimeout(() => donner(0), 500);
+      }),
+  );
+  await page.close();
+  return tache;
+}
+
+// The huge word opened with Open, then run to the end with its button, on
+// a page of its own: the longest task of each, and the run's time.
+async function geant() {
+  const page = await ouvrir(navigateur);
+  let arreter = await suivreTaches(page);
+  const entree = await page.$('#fichier');
+  await entree.uploadFile(fichierGeant);
+  await page.waitForFunction(
+    () => document.getElementById('messageEditeur').textContent.startsWith('Opened'),
+    { timeout: 0 },
+  );
+  const tacheOuverture = await arreter();
+  arreter = await suivreTaches(page);
+  const debut = Date.now();
+  await page.click('#jusquAuBout');
+  await page.waitForFunction(() => simulateur.courante()?.termine, { timeout: 0, polling: 50 });
+  const duree = Date.now() - debut;
+  const tacheCourse = await arreter();
+  const statut = await page.evaluate(() => simulateur.courante().statut);
+  await page.close();
+  return { tacheOuverture, tacheCourse, duree, statut };
+}
 
 // One run to the end: its time to the last line, the longest main-thread
 // task during it, and the lines it wrote.
@@ -62,8 +137,16 @@ async function jusquAuBout(page) {
 // own: the time from the click's event to the status that says so, or
 // null when the program had ended before the click (Stop is then off
 // while the terminal draws the rest).
-async function arret() {
+async function arret(geant = false) {
   const page = await ouvrir(navigateur);
+  if (geant) {
+    const entree = await page.$('#fichier');
+    await entree.uploadFile(fichierGeant);
+    await page.waitForFunction(
+      () => document.getElementById('messageEditeur').textContent.startsWith('Opened'),
+      { timeout: 0 },
+    );
+  }
   // Where the mouse clicks, found before the run: while the run draws, the
   // page's main thread would answer puppeteer's questions about the button
   // late, and the click would come only once the program has ended.
@@ -96,9 +179,16 @@ async function arret() {
       });
       observateur.observe(statut, { childList: true, characterData: true, subtree: true });
     });
-    simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
-  }, source);
-  await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0);
+    if (octets !== null) {
+      simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
+    }
+  }, geant ? null : source);
+  if (geant) {
+    // The word's run writes its line only at the end: Stop comes at once.
+    await page.click('#jusquAuBout');
+  } else {
+    await page.waitForFunction(() => simulateur.courante().sortie.longueur > 0);
+  }
   await page.mouse.click(x, y);
   const mesure = await page.evaluate(async () => {
     const e = simulateur.courante();
@@ -127,19 +217,39 @@ try {
   }
   await page.close();
 
+  const lien = `${pageSeule}#source=${Buffer.alloc(1 << 20, 0).toString('base64url')}`;
+  const chargements = [];
+  const chargementsLien = [];
+  for (let k = 0; k < repetitions; k += 1) {
+    chargements.push(await chargement(pageSeule));
+    chargementsLien.push(await chargement(lien));
+  }
+
+  const geants = [];
+  for (let k = 0; k < repetitions; k += 1) {
+    const g = await geant();
+    if (g.statut !== 1) {
+      throw new Error(`the huge word's run ended with status ${g.statut}`);
+    }
+    geants.push(g);
+  }
+
   // One busy process per core, for the time of the stops.
   const occupants = os.cpus().map(() => spawn(process.execPath, ['-e', 'for(;;);'], { stdio: 'ignore' }));
   const arrets = [];
+  const arretsGeants = [];
   try {
-    for (let essais = 0; arrets.length < repetitions; essais += 1) {
-      if (essais === 3 * repetitions) {
-        throw new Error('the program keeps ending before the click');
-      }
-      const a = await arret();
-      if (a.delai === null) {
-        console.error('the program ended before the click; once more');
-      } else {
-        arrets.push(a.delai);
+    for (const [liste, geant] of [[arrets, false], [arretsGeants, true]]) {
+      for (let essais = 0; liste.length < repetitions; essais += 1) {
+        if (essais === 3 * repetitions) {
+          throw new Error('the program keeps ending before the click');
+        }
+        const a = await arret(geant);
+        if (a.delai === null) {
+          console.error('the program ended before the click; once more');
+        } else {
+          liste.push(a.delai);
+        }
       }
     }
   } finally {
@@ -161,6 +271,25 @@ try {
   const t = (x) => (x === 0 ? 'none over 50 ms' : `${f(x, 0)} ms`);
   console.log(`| longest main-thread task during it | ${t(tache.mediane)} | ${t(tache.pire)} | 200 ms |`);
   console.log(`| Stop, every core busy: click to status | ${f(stop.mediane, 0)} ms | ${f(stop.pire, 0)} ms | 500 ms |`);
+
+  const ouverture = resume(geants.map((g) => g.tacheOuverture));
+  const tacheGeant = resume(geants.map((g) => g.tacheCourse));
+  const dureeGeant = resume(geants.map((g) => g.duree / 1000));
+  const stopGeant = resume(arretsGeants);
+  console.log('');
+  console.log(`One word of 4 MiB of NUL bytes, opened with Open, ${repetitions} repetitions`);
+  console.log('');
+  console.log('| measure | median | worst | target |');
+  console.log('|---|---:|---:|---:|');
+  console.log(`| longest main-thread task from Open until the editor holds it | ${t(ouverture.mediane)} | ${t(ouverture.pire)} | 200 ms |`);
+  console.log(`| Run to the end, click to status | ${f(dureeGeant.mediane, 2)} s | ${f(dureeGeant.pire, 2)} s | |`);
+  console.log(`| longest main-thread task during it | ${t(tacheGeant.mediane)} | ${t(tacheGeant.pire)} | 200 ms |`);
+  console.log(`| Stop, every core busy: click to status | ${f(stopGeant.mediane, 0)} ms | ${f(stopGeant.pire, 0)} ms | 500 ms |`);
+  const seul = resume(chargements);
+  const avecLien = resume(chargementsLien);
+  console.log(`| longest task of the page's load, no link | ${t(seul.mediane)} | ${t(seul.pire)} | 200 ms |`);
+  console.log(`| longest task of the page's load, share link of 1 MiB | ${t(avecLien.mediane)} | ${t(avecLien.pire)} | 200 ms |`);
 } finally {
   await fermer();
+  fs.rmSync(temporaire, { recursive: true, force: true });
 }

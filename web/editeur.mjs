@@ -11,10 +11,13 @@ import {
   isolateHistory,
 } from '@codemirror/commands';
 import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
-import { Compartment, EditorState, StateEffect, StateField } from '@codemirror/state';
+import { Compartment, EditorState, StateEffect, StateField, Transaction } from '@codemirror/state';
 import {
   Decoration,
   EditorView,
+  MatchDecorator,
+  ViewPlugin,
+  WidgetType,
   drawSelection,
   highlightSpecialChars,
   keymap,
@@ -24,6 +27,13 @@ import { tags } from '@lezer/highlight';
 
 const cleStockage = 'simulateur.New.asm';
 const prefixeLien = '#source=';
+// The largest program that a share link or the browser's storage holds: an
+// address is cut near 2 MB, and the storage of a page is a few MB in all.
+const tailleMaxLien = 1 << 20;
+const longueurMaxLien = Math.ceil((tailleMaxLien * 4) / 3);
+// The largest file that Open takes.
+const tailleMaxFichier = 4 << 20;
+const mio = (taille) => t('{0} MiB', taille >> 20);
 
 const conteneur = document.getElementById('editeur');
 const choixExemple = document.getElementById('exemples');
@@ -48,7 +58,11 @@ function versBase64(octets) {
 function depuisBase64(texte) {
   try {
     const binaire = atob(texte.replace(/-/g, '+').replace(/_/g, '/'));
-    return Uint8Array.from(binaire, (c) => c.charCodeAt(0));
+    const octets = new Uint8Array(binaire.length);
+    for (let i = 0; i < binaire.length; i += 1) {
+      octets[i] = binaire.charCodeAt(i);
+    }
+    return octets;
   } catch {
     return null;
   }
@@ -147,14 +161,61 @@ let nonEnregistre = false;
 // Set while the page itself replaces the text, which is no edit.
 let chargement = false;
 
+// Why the last text was not kept in the browser ('taille', 'plein'), or
+// null; the message is shown each time the reason changes.
+let refusStockage = null;
+function noteStockage() {
+  if (refusStockage === 'taille') {
+    return t(
+      'The program is over {0}: the editor holds it, but the browser does not keep it for the next visit.',
+      mio(tailleMaxLien),
+    );
+  }
+  if (refusStockage === 'plein') {
+    return t(
+      'The browser’s storage is full: the editor holds the program, but the browser does not keep it for the next visit.',
+    );
+  }
+  return '';
+}
+function refuserStockage(raison) {
+  const nouvelle = raison !== refusStockage;
+  refusStockage = raison;
+  if (nouvelle && raison !== null) {
+    informer(noteStockage);
+  }
+}
+
 function stocker() {
-  const valeur = brut
-    ? { octets: versBase64(octetsCharges), nonEnregistre }
-    : { texte: vue.state.doc.toString(), nonEnregistre };
+  const texte = brut ? null : vue.state.doc.toString();
+  // A text of n UTF-16 units is at most 3n bytes of UTF-8.
+  const taille =
+    texte === null
+      ? octetsCharges.length
+      : texte.length * 3 > tailleMaxLien
+        ? new TextEncoder().encode(texte).length
+        : 0;
   try {
+    if (taille > tailleMaxLien) {
+      // The text kept before would come back at the next visit over this one.
+      localStorage.removeItem(cleStockage);
+      refuserStockage('taille');
+      return;
+    }
+    const valeur =
+      texte === null ? { octets: versBase64(octetsCharges), nonEnregistre } : { texte, nonEnregistre };
     localStorage.setItem(cleStockage, JSON.stringify(valeur));
-  } catch {
-    // Storage that is full or refused leaves the page working without it.
+    refuserStockage(null);
+  } catch (erreur) {
+    if (erreur?.name === 'QuotaExceededError') {
+      try {
+        localStorage.removeItem(cleStockage);
+      } catch {
+        // Nothing more can be done about the storage.
+      }
+      refuserStockage('plein');
+    }
+    // Storage refused altogether leaves the page working without it.
   }
 }
 
@@ -177,11 +238,59 @@ function attributsContenu() {
   });
 }
 
+// The control characters but tab (C0, DEL) as the terminal shows them, the
+// symbols of the Control Pictures block, which name them to a screen reader
+// too: each run of one character is one element, since a line of NUL bytes
+// would put thousands of elements in view, and the editor then took a
+// quarter of a second to lay them out. A run is drawn as far as it is in
+// view, as the other decorations are.
+class Controles extends WidgetType {
+  constructor(code, nombre) {
+    super();
+    this.code = code;
+    this.nombre = nombre;
+  }
+  eq(autre) {
+    return autre.code === this.code && autre.nombre === this.nombre;
+  }
+  toDOM() {
+    const element = document.createElement('span');
+    element.className = 'cm-specialChar';
+    element.title = `U+${this.code.toString(16).toUpperCase().padStart(4, '0')}`;
+    const symbole = this.code === 0x7f ? '\u2421' : String.fromCharCode(0x2400 + this.code);
+    element.textContent = symbole.repeat(this.nombre);
+    return element;
+  }
+  ignoreEvent() {
+    return false;
+  }
+}
+const decorateurControles = new MatchDecorator({
+  regexp: /([\x00-\x08\x0b-\x1f\x7f])\1*/g,
+  decoration: (m) => Decoration.replace({ widget: new Controles(m[1].charCodeAt(0), m[0].length) }),
+});
+const controles = ViewPlugin.fromClass(
+  class {
+    constructor(vue) {
+      this.decorations = decorateurControles.createDeco(vue);
+    }
+    update(mise) {
+      this.decorations = decorateurControles.updateDeco(mise, this.decorations);
+    }
+  },
+  { decorations: (plugin) => plugin.decorations },
+);
+
 const extensions = [
   lineNumbers(),
   historique(),
   drawSelection(),
-  highlightSpecialChars(),
+  controles,
+  // The other special characters, as CodeMirror marks them.
+  highlightSpecialChars({
+    specialChars:
+      /[\u0080-\u009f\u00ad\u061c\u200b\u200e\u200f\u2028\u2029\u202d\u202e\u2066\u2067\u2069\ufeff\ufff9-\ufffc]/,
+  }),
   langage,
   syntaxHighlighting(couleurs),
   ligneMarquee,
@@ -203,8 +312,9 @@ afficher(conteneur, () => {
 });
 
 // Puts bytes in the editor in place of its text. The replacement is one
-// edit in the history, so that Undo brings the text before it back.
-function charger(octets) {
+// edit in the history, so that Undo brings the text before it back, but
+// for the text put there at load (`annulable` false), which is no edit.
+function charger(octets, annulable = true) {
   octetsCharges = octets;
   brut = true;
   nonEnregistre = false;
@@ -214,7 +324,7 @@ function charger(octets) {
       changes: { from: 0, to: vue.state.doc.length, insert: decoder(octets) },
       selection: { anchor: 0 },
       effects: [marquer.of(null), EditorView.scrollIntoView(0)],
-      annotations: isolateHistory.of('full'),
+      annotations: annulable ? isolateHistory.of('full') : Transaction.addToHistory.of(false),
     });
   } finally {
     chargement = false;
@@ -276,11 +386,17 @@ function informer(rendu) {
 }
 
 async function ouvrirFichier(f) {
+  if (f.size > tailleMaxFichier) {
+    informer(() =>
+      t('{0} is over {1}, more than the editor takes: it was not opened.', f.name, mio(tailleMaxFichier)),
+    );
+    return;
+  }
   const contenu = new Uint8Array(await f.arrayBuffer());
   if (remplacementAccepte()) {
     charger(contenu);
     oublierLien();
-    informer(() => t('Opened {0}.', f.name));
+    informer(() => [t('Opened {0}.', f.name), noteStockage()].join(' ').trim());
   }
 }
 
@@ -298,6 +414,12 @@ function enregistrer() {
 }
 
 async function partager() {
+  if (octets().length > tailleMaxLien) {
+    informer(() =>
+      t('The program is over {0}, more than a link holds: no link was made.', mio(tailleMaxLien)),
+    );
+    return;
+  }
   history.replaceState(null, '', location.pathname + location.search + prefixeLien + versBase64(octets()));
   try {
     await navigator.clipboard.writeText(location.href);
@@ -307,23 +429,47 @@ async function partager() {
   }
 }
 
-// The bytes of a share link in the address bar, or null.
+// The bytes of a share link in the address bar, or null; a link to a
+// program over tailleMaxLien is refused, taken out of the address bar.
 function octetsDuLien() {
-  return location.hash.startsWith(prefixeLien)
-    ? depuisBase64(location.hash.slice(prefixeLien.length))
-    : null;
+  if (!location.hash.startsWith(prefixeLien)) {
+    return null;
+  }
+  const texte = location.hash.slice(prefixeLien.length);
+  const octets = texte.length > longueurMaxLien ? null : depuisBase64(texte);
+  if (octets !== null && octets.length <= tailleMaxLien) {
+    return octets;
+  }
+  if (octets !== null || texte.length > longueurMaxLien) {
+    informer(() =>
+      t('The program of the link is over {0}: it was not loaded.', mio(tailleMaxLien)),
+    );
+    oublierLien();
+  }
+  return null;
 }
 
 function restaurer() {
   try {
     const valeur = JSON.parse(localStorage.getItem(cleStockage));
+    let octets;
+    let trop = false;
     if (typeof valeur?.texte === 'string') {
-      charger(new TextEncoder().encode(valeur.texte));
+      octets = new TextEncoder().encode(valeur.texte);
+      trop = octets.length > tailleMaxLien;
     } else if (typeof valeur?.octets === 'string') {
-      charger(depuisBase64(valeur.octets) ?? new Uint8Array(0));
+      trop = valeur.octets.length > longueurMaxLien;
+      octets = trop ? null : (depuisBase64(valeur.octets) ?? new Uint8Array(0));
     } else {
       return false;
     }
+    if (trop) {
+      informer(() =>
+        t('The program kept in the browser is over {0}: it was not loaded.', mio(tailleMaxLien)),
+      );
+      return false;
+    }
+    charger(octets, false);
     nonEnregistre = valeur.nonEnregistre === true;
     stocker();
     return true;
@@ -457,12 +603,10 @@ window.addEventListener('hashchange', () => {
 // A share link wins over the stored text, which wins over the first example.
 const lien = octetsDuLien();
 if (lien !== null) {
-  charger(lien);
+  charger(lien, false);
 } else if (!restaurer()) {
-  charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''));
+  charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''), false);
 }
-// The text put there at load is no edit to undo.
-vue.setState(EditorState.create({ doc: vue.state.doc, extensions }));
 
 // The page's events of the current run.
 const simulateur = window.simulateur;

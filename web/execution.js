@@ -20,6 +20,9 @@ const Execution = (() => {
   // the terminal's own queue.
   const tranche = 1 << 12;
   const enVolMax = 1 << 14;
+  // The characters of a line that the terminal shows; the worker cuts the
+  // longer ones.
+  const largeurMaxLigne = 10000;
 
   const urlTravailleur = URL.createObjectURL(
     new Blob([CODE_TRAVAILLEUR], { type: 'text/javascript' }),
@@ -112,6 +115,8 @@ const Execution = (() => {
       this.colonne = 0;
       this.lignesSortie = 0;
       this.finLigneSortie = true;
+      // The lines that the terminal shows cut at largeurMaxLigne.
+      this.lignesCoupees = 0;
       this.fin = new Promise((finie) => {
         this.finie = finie;
       });
@@ -130,6 +135,7 @@ const Execution = (() => {
         touchesEnAvance,
         langue,
         largeur: this.terminal.cols,
+        largeurMaxLigne,
       });
     }
 
@@ -152,7 +158,8 @@ const Execution = (() => {
       }
     }
 
-    morceaux({ texte, sortie, erreur, diagnostics, vue, attentes, consommees, bloque }) {
+    morceaux({ texte, sortie, erreur, diagnostics, vue, attentes, consommees, bloque, coupees }) {
+      this.lignesCoupees = coupees;
       this.sortie.ajouter(sortie);
       this.erreur.ajouter(erreur);
       for (let i = sortie.indexOf(0x0a); i !== -1; i = sortie.indexOf(0x0a, i + 1)) {
@@ -410,5 +417,6 @@ const Execution = (() => {
     }
   }
 
+  Execution.largeurMaxLigne = largeurMaxLigne;
   return Execution;
 })();

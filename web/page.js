@@ -46,16 +46,18 @@
     boutonEnregistrer.disabled = courante === null;
   }
 
-  // The line that says what the terminal could not keep of the run.
+  // The line that says what the terminal could not keep of the run: the
+  // lines dropped or left out by Stop, and the lines shown cut.
   function montrerAvis(execution) {
     const perdues = execution.lignesPerdues();
-    avis.hidden = perdues === null;
+    const coupees = execution.lignesCoupees > 0;
+    avis.hidden = perdues === null && !coupees;
     afficher(avis, () => {
       const nombre = (n) => n.toLocaleString(langue.choisie());
-      avis.textContent =
-        perdues === null
-          ? ''
-          : perdues.coupe
+      const phrases = [];
+      if (perdues !== null) {
+        phrases.push(
+          perdues.coupe
             ? t(
                 'The terminal shows the lines up to the stop; Save transcript holds all {0}.',
                 nombre(perdues.lignes),
@@ -64,7 +66,18 @@
                 'The terminal shows the last {0} lines; Save transcript holds all {1}.',
                 nombre(perdues.gardees),
                 nombre(perdues.lignes),
-              );
+              ),
+        );
+      }
+      if (coupees) {
+        phrases.push(
+          t(
+            'The terminal cuts the lines longer than {0} characters, where … stands; Save transcript holds them whole.',
+            nombre(Execution.largeurMaxLigne),
+          ),
+        );
+      }
+      avis.textContent = phrases.join(' ');
     });
   }
 

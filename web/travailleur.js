@@ -3,13 +3,14 @@
 // (simulateur.js, creerSimulateur) put before it, and the worker creates the
 // module's instance at once, before the run is even asked for. The page then
 // posts, in order:
-//   {type: 'lancer', source, dossier, sansTouches, touchesEnAvance, langue, largeur}
+//   {type: 'lancer', source, dossier, sansTouches, touchesEnAvance, langue, largeur,
+//    largeurMaxLigne}
 //   {type: 'touche'}              one key press, taken by the next wait
 //   {type: 'largeur', largeur}    the terminal's width in columns
 //   {type: 'arreter'}             Stop, while the run waits for a key
 // and the worker posts back what the run does, in batches:
 //   {type: 'morceaux', texte, sortie, erreur, diagnostics, vue, attentes,
-//    consommees, bloque}
+//    consommees, bloque, coupees}
 //   {type: 'fin', statut} or {type: 'echec', message}
 // `texte` is what the terminal is to show since the batch before: both
 // streams in the order of the writes, standard error in red, the control
@@ -18,7 +19,7 @@
 // bytes of standard output and standard error as the program wrote them.
 // `vue` is the last machine view shown since the batch before; `attentes`
 // the waits begun, `consommees` the keys they took, `bloque` whether the run
-// now waits for a key.
+// now waits for a key; `coupees` the lines cut in `texte` so far.
 //
 // The bytes come from the module one call each; they are kept in a buffer
 // for each stream and posted at each wait, at the end, and every few
@@ -32,6 +33,19 @@
 
   const rouge = '\x1b[31m';
   const couleurNormale = '\x1b[39m';
+
+  // The characters of one line that the terminal is given (largeurMaxLigne,
+  // from the page): the rest of a longer line is left out, but for the
+  // colour that it leaves the terminal in, and a mark in reverse video
+  // stands at the cut. A line of megabytes would keep the terminal busy for
+  // seconds; the transcript has every byte.
+  let largeurMaxLigne = Infinity;
+  const marqueCoupe = '\x1b[7m\u2026\x1b[27m';
+  // The characters of the line under way given so far, whether it is cut,
+  // and the lines cut in all.
+  let colonneLigne = 0;
+  let ligneCoupee = false;
+  let lignesCoupees = 0;
 
   const tampons = { 1: new Uint8Array(tailleTampon), 2: new Uint8Array(tailleTampon) };
   const longueurs = { 1: 0, 2: 0 };
@@ -69,9 +83,61 @@
     return texte.replace(controles, symbole);
   }
 
+  // `texte` with each line's characters past largeurMaxLigne left out. The
+  // program's text holds no ESC of its own (they show as symbols): its only
+  // sequences are the colours of standard error, the last of which is kept
+  // from what is left out.
+  function couper(texte) {
+    let parties = null;
+    let debut = 0;
+    for (;;) {
+      const finLigne = texte.indexOf('\n', debut);
+      const fin = finLigne === -1 ? texte.length : finLigne;
+      const place = largeurMaxLigne - colonneLigne;
+      if (fin - debut > place) {
+        parties ??= [texte.slice(0, debut)];
+        let coupe = debut + Math.max(place, 0);
+        // A colour's sequence and a character outside the BMP stay whole.
+        for (let i = coupe - 1; i >= Math.max(debut, coupe - 5); i -= 1) {
+          if (texte.charCodeAt(i) === 0x1b) {
+            coupe = texte.indexOf('m', i) >= coupe ? i : coupe;
+            break;
+          }
+        }
+        const avant = texte.charCodeAt(coupe - 1);
+        if (coupe > debut && avant >= 0xd800 && avant < 0xdc00) {
+          coupe -= 1;
+        }
+        parties.push(texte.slice(debut, coupe));
+        if (!ligneCoupee) {
+          ligneCoupee = true;
+          lignesCoupees += 1;
+          parties.push(marqueCoupe);
+        }
+        const couleur = texte.lastIndexOf('\x1b[', fin - 1);
+        if (couleur >= coupe) {
+          parties.push(texte.slice(couleur, texte.indexOf('m', couleur) + 1));
+        }
+      } else if (parties !== null) {
+        parties.push(texte.slice(debut, fin));
+      }
+      colonneLigne += fin - debut;
+      if (finLigne === -1) {
+        break;
+      }
+      parties?.push('\n');
+      colonneLigne = 0;
+      ligneCoupee = false;
+      debut = finLigne + 1;
+    }
+    return parties === null ? texte : parties.join('');
+  }
+
   function ajouterTexte(descripteur, texte) {
     if (texte !== '') {
-      morceaux.push(descripteur === 2 ? rouge + visible(texte) + couleurNormale : visible(texte));
+      morceaux.push(
+        couper(descripteur === 2 ? rouge + visible(texte) + couleurNormale : visible(texte)),
+      );
     }
   }
 
@@ -100,6 +166,7 @@
         attentes,
         consommees,
         bloque,
+        coupees: lignesCoupees,
       },
       [sortie.buffer, erreur.buffer],
     );
@@ -134,9 +201,13 @@
     sansTouches: false,
     arretDemande: () => arret,
     largeurTerminal: () => largeur,
+    // The prompt, written at a line's start, and its erasure, which brings
+    // the cursor back there: whole, and the line's count starts again.
     ecrireTerminal(texte) {
       fermerMorceau();
       morceaux.push(texte);
+      colonneLigne = 0;
+      ligneCoupee = false;
     },
     prendreTouche() {
       attentes += 1;
@@ -199,6 +270,7 @@
     switch (message.type) {
       case 'lancer':
         largeur = message.largeur;
+        largeurMaxLigne = message.largeurMaxLigne;
         touchesEnAvance = message.touchesEnAvance;
         page.langue = message.langue;
         executer(message).then(
