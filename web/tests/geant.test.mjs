@@ -15,6 +15,7 @@ import { consoleJusquAuBout, ecran, exigerNatif } from './console.mjs';
 import {
   attendreStatut,
   avecPage,
+  delai,
   lancer,
   lancerNavigateur,
   pageSeule,
@@ -22,9 +23,6 @@ import {
   telechargements,
 } from './navigateur.mjs';
 
-// Deadlines against a hang only: a load or a run of megabytes on a machine
-// whose every core is busy.
-const delai = { timeout: 300000 };
 const mio = 1 << 20;
 const largeurMaxLigne = 10000;
 
@@ -213,7 +211,7 @@ describe('one word of megabytes', () => {
         assert.ok(ligneEditeur.startsWith(debutMontre.slice(0, 99)), ligneEditeur.slice(0, 99));
 
         await page.click('#jusquAuBout');
-        await attendreStatut(page, delai);
+        await attendreStatut(page);
         const r = await page.evaluate(async () => {
           await simulateur.terminalAJour();
           const e = simulateur.courante();
@@ -283,7 +281,7 @@ describe('long lines among steps', () => {
       );
       await avecPage(navigateur, async (page) => {
         await lancer(page, source, options);
-        await attendreStatut(page, delai);
+        await attendreStatut(page);
         const r = await page.evaluate(async () => {
           await simulateur.terminalAJour();
           const e = simulateur.courante();
