@@ -93,7 +93,7 @@ int ecrireEtat(int statut) {
   // Out of memory, the text cannot be made: the file is not written.
   try {
     const std::string texte = etat->json(statut);
-    return plateforme::remplacerFichier(chemin, texte.data(), texte.size());
+    return plateforme::ecrireFichier(chemin, texte.data(), texte.size());
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }

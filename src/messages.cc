@@ -232,6 +232,8 @@ constexpr const char* textesSysteme[] = {
     aTraduire("Resource busy"),
     aTraduire("Invalid argument"),
     aTraduire("Operation not permitted"),
+    aTraduire("Bad file descriptor"),
+    aTraduire("Interrupted system call"),
 };
 
 }  // namespace
