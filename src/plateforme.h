@@ -97,6 +97,14 @@ int ecrireFichier(const std::string& chemin, const char* octets, std::size_t n);
 // or /proc/self/fd/N on POSIX systems), or -1 for any other name.
 int descripteurNomme(const std::string& chemin);
 
+// What a state file at `chemin` would overwrite that the run uses: the
+// source named `source`, or the file that standard output or standard
+// error goes to (a terminal or a device such as /dev/null aside, which is
+// written into), whatever the spelling of either name. A name that leads to
+// nothing yet, or to a descriptor, is neither.
+enum class Partage { AUCUN, SOURCE, SORTIE };
+Partage partageEtat(const std::string& chemin, const std::string& source);
+
 // Ends the process as the stop asked for would have ended it, where that
 // stop has a default action that no exit status gives (a core dump for
 // SIGQUIT on POSIX systems); returns otherwise. Called once the run has

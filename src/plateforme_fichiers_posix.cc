@@ -213,6 +213,31 @@ int descripteurNomme(const std::string& chemin) {
   return static_cast<int>(valeur);
 }
 
+Partage partageEtat(const std::string& chemin, const std::string& source) {
+  struct stat etat;
+  if (descripteurNomme(chemin) >= 0 || ::stat(chemin.c_str(), &etat) != 0) {
+    return Partage::AUCUN;
+  }
+  const auto meme = [&etat](const struct stat& autre) {
+    return autre.st_dev == etat.st_dev && autre.st_ino == etat.st_ino;
+  };
+  struct stat autre;
+  if (::stat(source.c_str(), &autre) == 0 && meme(autre)) {
+    return Partage::SOURCE;
+  }
+  // A terminal or /dev/null shared with an output is written into, not
+  // replaced: `> /dev/null` is no mistake.
+  if (S_ISCHR(etat.st_mode)) {
+    return Partage::AUCUN;
+  }
+  for (int descripteur : {1, 2}) {
+    if (::fstat(descripteur, &autre) == 0 && meme(autre)) {
+      return Partage::SORTIE;
+    }
+  }
+  return Partage::AUCUN;
+}
+
 int ecrireFichier(const std::string& chemin, const char* octets, std::size_t n) {
   const int descripteur = descripteurNomme(chemin);
   if (descripteur >= 0) {

@@ -107,11 +107,50 @@ int ecrireTout(HANDLE h, const char* octets, std::size_t n) {
   return 0;
 }
 
+// A file as the system knows it, whatever its name: its volume and its
+// index there.
+struct Identite {
+  DWORD volume = 0;
+  DWORD indexHaut = 0;
+  DWORD indexBas = 0;
+  bool operator==(const Identite& autre) const {
+    return volume == autre.volume && indexHaut == autre.indexHaut && indexBas == autre.indexBas;
+  }
+};
+
+// The identity of the disk file behind `h`; false for anything else.
+bool identite(HANDLE h, Identite& resultat) {
+  BY_HANDLE_FILE_INFORMATION informations;
+  if (h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(h, &informations)) {
+    return false;
+  }
+  resultat.volume = informations.dwVolumeSerialNumber;
+  resultat.indexHaut = informations.nFileIndexHigh;
+  resultat.indexBas = informations.nFileIndexLow;
+  return true;
+}
+
 // Opens `large` to ask about it only, folders included; INVALID_HANDLE_VALUE
 // when nothing is there.
 HANDLE ouvrirPourQuestion(const std::wstring& large) {
   return CreateFileW(large.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The identity of the disk file named `nom`, in UTF-8.
+bool identite(const std::string& nom, Identite& resultat) {
+  std::wstring large;
+  if (nom.empty() || !versLarge(nom, large)) {
+    return false;
+  }
+  const HANDLE h = ouvrirPourQuestion(large);
+  if (h == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  const bool trouvee = identite(h, resultat);
+  CloseHandle(h);
+  return trouvee;
 }
 
 // False when `large` names something that is there and is no disk file:
@@ -163,6 +202,23 @@ int ecrire(int descripteur, const char* octets, std::size_t n) {
 
 int descripteurNomme(const std::string&) {
   return -1;
+}
+
+Partage partageEtat(const std::string& chemin, const std::string& source) {
+  Identite etat;
+  if (!identite(chemin, etat)) {
+    return Partage::AUCUN;
+  }
+  Identite autre;
+  if (identite(source, autre) && autre == etat) {
+    return Partage::SOURCE;
+  }
+  for (DWORD sortie : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    if (identite(GetStdHandle(sortie), autre) && autre == etat) {
+      return Partage::SORTIE;
+    }
+  }
+  return Partage::AUCUN;
 }
 
 int ecrireFichier(const std::string& chemin, const char* octets, std::size_t n) {

@@ -375,4 +375,22 @@ INSTANTIATE_TEST_SUITE_P(Pieges, FichierEtatPiege, testing::Bool(),
                            return info.param ? "lien" : "fichier";
                          });
 
+// What the state file would take the place of: the source through a link
+// too; a name of nothing yet, a descriptor's name or another file is
+// nothing of the run's.
+TEST(PartageEtat, LaSourceParUnLien) {
+  DossierTemporaire dossier;
+  ecrireTexte(dossier / "p.asm", "PROG\n");
+  ecrireTexte(dossier / "autre.json", "{}\n");
+  ASSERT_EQ(symlink("p.asm", (dossier / "lien.asm").c_str()), 0);
+  const std::string source = dossier / "p.asm";
+  EXPECT_EQ(plateforme::partageEtat(dossier / "lien.asm", source), plateforme::Partage::SOURCE);
+  EXPECT_EQ(plateforme::partageEtat(source, dossier / "lien.asm"), plateforme::Partage::SOURCE);
+  EXPECT_EQ(plateforme::partageEtat(dossier / "autre.json", source), plateforme::Partage::AUCUN);
+  EXPECT_EQ(plateforme::partageEtat(dossier / "absent.json", source), plateforme::Partage::AUCUN);
+  EXPECT_EQ(plateforme::partageEtat(dossier / "absent.json", dossier / "absent.json"),
+            plateforme::Partage::AUCUN);
+  EXPECT_EQ(plateforme::partageEtat("/dev/fd/0", "/dev/stdin"), plateforme::Partage::AUCUN);
+}
+
 }  // namespace
