@@ -156,7 +156,12 @@ bool identite(const std::string& nom, Identite& resultat) {
 // False when `large` names something that is there and is no disk file:
 // NUL, CON, a pipe.
 bool estFichierDisque(const std::wstring& large) {
-  const HANDLE h = ouvrirPourQuestion(large);
+  HANDLE h = ouvrirPourQuestion(large);
+  if (h == INVALID_HANDLE_VALUE) {
+    // CON opens only for reading or for writing.
+    h = CreateFileW(large.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  }
   if (h == INVALID_HANDLE_VALUE) {
     return true;
   }
