@@ -208,7 +208,7 @@ int ecrireEtat(int statut) {
     return 0;
   }
   const std::string_view texte = etat->json(statut);
-  const int erreur = plateforme::remplacerFichier(chemin, texte.data(), texte.size());
+  const int erreur = plateforme::ecrireFichier(chemin, texte.data(), texte.size());
   ecrit = true;
   return erreur;
 }
@@ -221,7 +221,7 @@ int ecrireEtatMemoireEpuisee(int statut) {
   const std::string_view texte = etat->jsonMemoireEpuisee(statut);
   coussin.reset();
   try {
-    return plateforme::remplacerFichier(chemin, texte.data(), texte.size());
+    return plateforme::ecrireFichier(chemin, texte.data(), texte.size());
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }

@@ -140,5 +140,27 @@ std::optional<Options> lireLigneCommande(const std::vector<std::string>& argumen
     case Demande::EXECUTER:
       break;
   }
+  // The state file must not take the place of a file that the run reads or
+  // writes: checked before the source is read, so that nothing is touched.
+  if (ligne.options.etat) {
+    const std::string source = ligne.options.source.value_or(std::string(nomSourceParDefaut));
+    std::optional<Diagnostic> erreur;
+    switch (plateforme::partageEtat(*ligne.options.etat, source)) {
+      case plateforme::Partage::SOURCE:
+        erreur = diagnostic(Message::ETAT_EST_SOURCE, Place{},
+                            {echapperNom(*ligne.options.etat), echapperNom(source)});
+        break;
+      case plateforme::Partage::SORTIE:
+        erreur = diagnostic(Message::ETAT_EST_SORTIE, Place{}, {echapperNom(*ligne.options.etat)});
+        break;
+      case plateforme::Partage::AUCUN:
+        break;
+    }
+    if (erreur) {
+      signaler(*erreur, traduire(conseilAide));
+      statut = statutUsage;
+      return std::nullopt;
+    }
+  }
   return std::move(ligne.options);
 }

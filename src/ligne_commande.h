@@ -65,10 +65,11 @@ inline constexpr std::string_view conseilAide = aTraduire("Try 'simulateur --hel
 inline constexpr int statutUsage = 2;
 
 // Reads `arguments` as analyserLigneCommande does. For -h or --version
-// writes its text on standard output; for a usage error writes the
-// diagnostic and its hint on standard error and sets `statut` to
-// statutUsage. Gives the options of the run, or none when nothing is to be
-// run.
+// writes its text on standard output; for a usage error, a state file that
+// would take the place of the source or of the file that standard output or
+// standard error goes to among them, writes the diagnostic and its hint on
+// standard error and sets `statut` to statutUsage. Gives the options of the run, or none when
+// nothing is to be run.
 std::optional<Options> lireLigneCommande(const std::vector<std::string>& arguments, int& statut);
 
 #endif

@@ -125,6 +125,11 @@ constexpr DefinitionMessage catalogue[] = {
      aTraduire("one source only: {0} and {1}")},
     {Message::SOURCE_NOM_VIDE, "source-name-empty", erreur, false,
      aTraduire("the source's name is empty")},
+    {Message::ETAT_EST_SOURCE, "state-is-source", erreur, false,
+     aTraduire("--state {0} is the source {1}: name another file for the state")},
+    {Message::ETAT_EST_SORTIE, "state-is-output", erreur, false,
+     aTraduire("--state {0} is the file that standard output or standard error goes to: name "
+               "another file for the state")},
     {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, aTraduire("{0}")},
     {Message::SOURCE_ABSENTE_NOM_VOISIN, "source-missing-near-name", erreur, true,
      aTraduire("{0}; the folder holds {1}: rename it New.asm")},
@@ -232,6 +237,8 @@ constexpr const char* textesSysteme[] = {
     aTraduire("Resource busy"),
     aTraduire("Invalid argument"),
     aTraduire("Operation not permitted"),
+    aTraduire("Bad file descriptor"),
+    aTraduire("Interrupted system call"),
 };
 
 }  // namespace

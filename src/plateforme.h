@@ -81,12 +81,29 @@ int statutArret();
 // errno value of the failure.
 int ecrire(int descripteur, const char* octets, std::size_t n);
 
-// Writes the `n` bytes as the whole content of the file at `chemin`, whole
-// or not at all: into a new file of the same folder first, then renamed
-// over `chemin`, replacing any file there, so that a reader never sees half
-// of it. Gives 0, or the errno value of the failure, which leaves `chemin`
-// as it was.
-int remplacerFichier(const std::string& chemin, const char* octets, std::size_t n);
+// Writes the `n` bytes as the whole content of the file at `chemin`, in
+// UTF-8, without destroying what the name leads to. On POSIX systems
+// /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
+// through that descriptor. A FIFO, a device or a terminal (on Windows NUL,
+// CON or a pipe) is written into, as `> chemin` would; a FIFO is waited on
+// until a reader opens it, or a stop is asked. Any other name is replaced
+// whole or not at all, at the end of its symbolic links: the bytes go into
+// a new file of the same folder, then renamed over it, so that a reader
+// never sees half of them. Gives 0, or the errno value of the failure,
+// which leaves a replaced file as it was.
+int ecrireFichier(const std::string& chemin, const char* octets, std::size_t n);
+
+// The descriptor that `chemin` names (/dev/stdout, /dev/stderr, /dev/fd/N
+// or /proc/self/fd/N on POSIX systems), or -1 for any other name.
+int descripteurNomme(const std::string& chemin);
+
+// What a state file at `chemin` would overwrite that the run uses: the
+// source named `source`, or the file that standard output or standard
+// error goes to (a terminal or a device such as /dev/null aside, which is
+// written into), whatever the spelling of either name. A name that leads to
+// nothing yet, or to a descriptor, is neither.
+enum class Partage { AUCUN, SOURCE, SORTIE };
+Partage partageEtat(const std::string& chemin, const std::string& source);
 
 // Tells the platform that a write to the descriptor `descripteur` failed
 // with `erreur`. When the terminal there has gone (its line hung up, its

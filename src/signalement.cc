@@ -191,7 +191,13 @@ void signaler(const Diagnostic& diagnostic, std::string_view suite) {
 }
 
 int conclureEtat(int statut) {
+  const int arretAvant = plateforme::statutArret();
   const int erreur = ecrireEtat(statut);
+  // A stop asked while the state was written (a FIFO without reader) ends
+  // the run as that stop.
+  if (plateforme::statutArret() != arretAvant) {
+    statut = plateforme::statutArret();
+  }
   if (erreur == 0) {
     return statut;
   }
