@@ -32,6 +32,7 @@ trap nettoyer EXIT
 
 # The false starts of Wine's, told apart from the program's own endings.
 # shellcheck source-path=SCRIPTDIR source=../tests/wine/faux_depart.sh
+# shellcheck source=../tests/wine/faux_depart.sh
 source "$racine/tests/wine/faux_depart.sh"
 
 echec() {

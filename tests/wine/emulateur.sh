@@ -10,6 +10,7 @@
 # program wrote anything, then written out, standard output first.
 set -uo pipefail
 # shellcheck source-path=SCRIPTDIR source=faux_depart.sh
+# shellcheck source=faux_depart.sh
 source "$(dirname "${BASH_SOURCE[0]}")/faux_depart.sh"
 
 wine=$1

@@ -5,6 +5,7 @@
 set -uo pipefail
 
 # shellcheck source-path=SCRIPTDIR source=faux_depart.sh
+# shellcheck source=faux_depart.sh
 source "$(dirname "${BASH_SOURCE[0]}")/faux_depart.sh"
 
 programme=$1
