@@ -10,8 +10,6 @@
 #include "commentaires.h"
 #include "conversion.h"
 #include "mnemoniques.h"
-#include "signalement.h"
-#include "tampon_sortie.h"
 
 namespace {
 
@@ -55,7 +53,8 @@ std::string unite(std::uint16_t valeur) {
 
 Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
                        TableDirectives& directives, std::vector<Instruction>& instructions,
-                       std::vector<LignesInstruction>& lignes, std::int32_t& ORG)
+                       std::vector<LignesInstruction>& lignes, std::int32_t& ORG,
+                       Sorties& sorties)
     : decodage(source),
       texte([this](char* octets, std::size_t n, int& erreur) {
         return decodage.lire(octets, n, erreur);
@@ -65,6 +64,7 @@ Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
       instructions(instructions),
       lignes(lignes),
       ORG(ORG),
+      sorties(sorties),
       dernierOperande(partout) {
   lignes.assign(instructions.size(), LignesInstruction{});
   // One entry of places per instruction, as large as the table was made.
@@ -84,9 +84,9 @@ bool Chargement::charger() {
     // not the student's.
     etapesVoulues = mots.place();
   }
-  sortieStandard() << premier << '\n';
+  sorties.sortie << premier << '\n';
   // The echo line shows at once, however long the rest of the source takes.
-  sortieStandard().vider();
+  sorties.sortie.vider();
   bool stop = false;
   if (premier == motDirectives && (!lireDirectives() || !lireEnTete(stop))) {
     return false;
@@ -181,7 +181,7 @@ bool Chargement::lireOrigine(const std::string& nom, const std::string& mot,
 }
 
 bool Chargement::lireEnTete(bool& stop) {
-  sortieStandard() << '\n';
+  sorties.sortie << '\n';
   std::string nom;
   if (!mots.lire(nom)) {
     return echouer(Message::FIN_AVANT_EN_TETE);
@@ -282,7 +282,7 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coup
   disposition.terminer();
   // About the file as a whole, it comes first.
   if (const std::optional<Diagnostic> avis = avisCodage()) {
-    signaler(*avis);
+    sorties.signaler(*avis);
   }
   std::vector<const Diagnostic*> tous;
   for (const Diagnostic& avertissement : avertissements) {
@@ -319,7 +319,7 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coup
     return a->place.ligne < b->place.ligne;
   });
   for (const Diagnostic* avertissement : tous) {
-    signaler(*avertissement);
+    sorties.signaler(*avertissement);
   }
 }
 
@@ -347,11 +347,11 @@ bool Chargement::echec(Message raison, std::vector<std::string> arguments) {
     return false;
   }
   if (decodage.defaut() != DefautUtf16::AUCUN) {
-    signaler(defautCodage());
+    sorties.signaler(defautCodage());
   } else if (mots.erreur() != 0) {
-    signaler(diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {std::strerror(mots.erreur())}));
+    sorties.signaler(diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {std::strerror(mots.erreur())}));
   } else {
-    signaler(diagnostic(raison, mots.place(), std::move(arguments)));
+    sorties.signaler(diagnostic(raison, mots.place(), std::move(arguments)));
   }
   return false;
 }
@@ -389,7 +389,7 @@ bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
   }
   signalerSource(std::nullopt, coupure, false);
   if (absent) {
-    signaler(programme->diagnostic);
+    sorties.signaler(programme->diagnostic);
     return false;
   }
   return echec(Message::FIN_DANS_DIRECTIVES);
@@ -412,11 +412,11 @@ bool Chargement::sansStop(Message raison, std::vector<std::string> arguments) {
     const std::string nom = echapper(instructions[manque->enTete].retournenom());
     if (manque->stop) {
       const std::size_t i = *manque->stop;
-      signaler(diagnostic(
+      sorties.signaler(diagnostic(
           Message::PROG_MANQUANT_STOP_PRIS, enTete,
           {nom, echapper(instructions[i].retournenom()), std::to_string(lignes[i].argument)}));
     } else {
-      signaler(diagnostic(Message::PROG_MANQUANT_FIN, enTete, {nom}));
+      sorties.signaler(diagnostic(Message::PROG_MANQUANT_FIN, enTete, {nom}));
     }
     return false;
   }
@@ -430,6 +430,6 @@ bool Chargement::sansStop(Message raison, std::vector<std::string> arguments) {
   const Place place = avant(mieux->diagnostic.place, entree) ? mieux->diagnostic.place : entree;
   coupure.avant(place, place);
   signalerSource(mieux->entree, coupure, true);
-  signaler(mieux->diagnostic);
+  sorties.signaler(mieux->diagnostic);
   return false;
 }

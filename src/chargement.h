@@ -28,6 +28,7 @@
 #include "diagnostic.h"
 #include "enregistrements.h"
 #include "lecteur_mots.h"
+#include "sorties.h"
 #include "table_directives.h"
 
 class Chargement {
@@ -35,9 +36,10 @@ class Chargement {
   // Reads `source`, `tailleTampon` bytes at a time, into the tables; the
   // places of the instruction-table entries it appends go to `lignes`, which
   // gets an empty entry for each entry that `instructions` already holds.
+  // The echo line and the diagnostics go to `sorties`.
   Chargement(const LectureOctets& source, std::size_t tailleTampon, TableDirectives& directives,
              std::vector<Instruction>& instructions, std::vector<LignesInstruction>& lignes,
-             std::int32_t& ORG);
+             std::int32_t& ORG, Sorties& sorties);
   Chargement(const Chargement&) = delete;
   Chargement& operator=(const Chargement&) = delete;
 
@@ -101,6 +103,7 @@ class Chargement {
   std::vector<Instruction>& instructions;
   std::vector<LignesInstruction>& lignes;
   std::int32_t& ORG;
+  Sorties& sorties;
   Disposition disposition;
   std::vector<Diagnostic> avertissements;
   // The ORG line's origin: a STOP that is the last word of a program with

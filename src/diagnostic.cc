@@ -5,29 +5,7 @@
 #include "traduction.h"
 #include "utf8.h"
 
-namespace {
-
-// The source's name as given, and as diagnostics show it.
-struct NomSource {
-  std::string nom{nomSourceParDefaut};
-  std::string montre{nomSourceParDefaut};
-};
-
-NomSource& nomCourant() {
-  static NomSource nom;
-  return nom;
-}
-
-}  // namespace
-
-const std::string& nomSource() {
-  return nomCourant().nom;
-}
-
-void nommerSource(std::string nom) {
-  nomCourant().montre = echapperNom(nom);
-  nomCourant().nom = std::move(nom);
-}
+NomSource::NomSource(std::string nomDonne) : nom(std::move(nomDonne)), montre(echapperNom(nom)) {}
 
 Diagnostic diagnostic(Message message, Place place, std::vector<std::string> arguments) {
   return Diagnostic{message, definitionMessage(message).gravite, place, std::move(arguments)};
@@ -47,9 +25,10 @@ std::string texteMessage(const Diagnostic& diagnostic) {
   return texte;
 }
 
-void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
+void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic, const NomSource& source,
+                  const Traduction& langue) {
   if (definitionMessage(diagnostic.message).surSource) {
-    ligne += nomCourant().montre;
+    ligne += source.montre;
     if (diagnostic.place.ligne != 0) {
       ligne += ':';
       ligne += std::to_string(diagnostic.place.ligne);
@@ -59,7 +38,7 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
   // The tags stay English in every language, for the tools that match them.
   ligne += diagnostic.gravite == Gravite::AVERTISSEMENT ? "warning: " : "error: ";
   const std::string_view modele =
-      traduire(std::string_view(definitionMessage(diagnostic.message).texte));
+      langue.traduire(std::string_view(definitionMessage(diagnostic.message).texte));
   const int systeme = argumentTexteSysteme(diagnostic.message);
   if (systeme < 0 || static_cast<std::size_t>(systeme) >= diagnostic.arguments.size()) {
     ajouterTexte(ligne, modele, diagnostic.arguments);
@@ -69,13 +48,14 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic) {
   // program's to translate: the others are the student's words.
   std::vector<std::string> arguments = diagnostic.arguments;
   std::string& texte = arguments[static_cast<std::size_t>(systeme)];
-  texte = std::string(traduireTexteSysteme(texte));
+  texte = std::string(traduireTexteSysteme(texte, langue));
   ajouterTexte(ligne, modele, arguments);
 }
 
-std::string ligneDiagnostic(const Diagnostic& diagnostic) {
+std::string ligneDiagnostic(const Diagnostic& diagnostic, const NomSource& source,
+                            const Traduction& langue) {
   std::string ligne;
-  ajouterLigne(ligne, diagnostic);
+  ajouterLigne(ligne, diagnostic, source, langue);
   return ligne;
 }
 

@@ -17,11 +17,13 @@
 // current folder.
 inline constexpr std::string_view nomSourceParDefaut = "New.asm";
 
-// The name of the run's source, as given (UTF-8): the file that is read,
-// and the name under which diagnostics name it. nomSourceParDefaut until
-// nommerSource sets it, once, before the run.
-const std::string& nomSource();
-void nommerSource(std::string nom);
+// The name of a run's source, as given (UTF-8): the file that is read, and
+// as diagnostics show it (see echapperNom).
+struct NomSource {
+  explicit NomSource(std::string nom = std::string(nomSourceParDefaut));
+  std::string nom;
+  std::string montre;
+};
 
 struct Diagnostic {
   Message message;
@@ -53,12 +55,14 @@ std::string texteMessage(const Diagnostic& diagnostic);
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
 
 // Its line on standard error, after the program's name and without the line
-// end: the source's name (see echapperNom) and line when it is about the
-// source ("New.asm:7: "), then its severity ("warning: " or "error: ", in
-// every language) and the message in the language chosen (see traduction.h).
-std::string ligneDiagnostic(const Diagnostic& diagnostic);
+// end: the name of `source` and the line when it is about the source
+// ("New.asm:7: "), then its severity ("warning: " or "error: ", in every
+// language) and the message in `langue`.
+std::string ligneDiagnostic(const Diagnostic& diagnostic, const NomSource& source,
+                            const Traduction& langue);
 // Appends that line to `texte`.
-void ajouterLigne(std::string& texte, const Diagnostic& diagnostic);
+void ajouterLigne(std::string& texte, const Diagnostic& diagnostic, const NomSource& source,
+                  const Traduction& langue);
 
 // `mot` made safe for a diagnostic line: bytes outside printable ASCII and
 // the backslash become \xNN escapes, and a long word is cut short.

@@ -13,14 +13,7 @@
 
 namespace {
 
-std::string chemin;
-std::string cheminMontre;
-std::unique_ptr<EtatExecution> etat;
-bool ecrit = false;
-
-// Set aside when the state is asked for, let go for the write of a run out
-// of memory: room for what the platform allocates to write the file.
-std::unique_ptr<char[]> coussin;
+// The room that FichierEtat sets aside for the write of a run out of memory.
 constexpr std::size_t tailleCoussin = 1 << 16;
 
 // The keys, the numbers and the punctuation around the parts.
@@ -85,14 +78,14 @@ void ajouterNombre(std::string& texte, std::uint64_t n) {
 
 }  // namespace
 
-EtatExecution::EtatExecution() {
+EtatExecution::EtatExecution(const std::string& source) : source(source) {
   prevoir(texte, longueurMax(0, 0, 0, 0));
 }
 
 std::size_t EtatExecution::longueurMax(std::size_t longueurIR, std::size_t longueurMemoire,
                                        std::size_t longueurAvertissements,
                                        std::size_t longueurErreur) const {
-  return longueurFixe + longueurChaine(nomSource().size()) + longueurChaine(longueurIR) +
+  return longueurFixe + longueurChaine(source.size()) + longueurChaine(longueurIR) +
          longueurMemoire + longueurAvertissements +
          std::max(longueurErreur, longueurObjetMemoireEpuisee());
 }
@@ -154,7 +147,7 @@ std::string_view EtatExecution::construire(int statut, bool epuisee) {
   // Within the capacity set aside, no addition allocates.
   texte.clear();
   texte += "{\"source\": ";
-  ajouterChaineJson(texte, nomSource());
+  ajouterChaineJson(texte, source);
   texte += ", \"status\": ";
   texte += TexteDecimal(statut).vue();
   texte += ", \"steps\": ";
@@ -179,49 +172,37 @@ std::string_view EtatExecution::construire(int statut, bool epuisee) {
   return texte;
 }
 
-void demanderEtat(std::string nouveau) {
-  etat.reset();
+void FichierEtat::demander(std::string nouveau, const std::string& source) {
+  releve.reset();
   coussin.reset();
-  chemin = std::move(nouveau);
-  cheminMontre = echapperNom(chemin);
+  cheminDemande = std::move(nouveau);
+  montre = echapperNom(cheminDemande);
   ecrit = false;
-  if (!chemin.empty()) {
-    etat = std::make_unique<EtatExecution>();
+  if (!cheminDemande.empty()) {
+    releve = std::make_unique<EtatExecution>(source);
     coussin.reset(new char[tailleCoussin]);
   }
 }
 
-const std::string& cheminEtat() {
-  return chemin;
-}
-
-const std::string& cheminEtatMontre() {
-  return cheminMontre;
-}
-
-EtatExecution* etatExecution() {
-  return etat.get();
-}
-
-int ecrireEtat(int statut) {
-  if (!etat || ecrit) {
+int FichierEtat::ecrire(int statut) {
+  if (!releve || ecrit) {
     return 0;
   }
-  const std::string_view texte = etat->json(statut);
-  const int erreur = plateforme::ecrireFichier(chemin, texte.data(), texte.size());
+  const std::string_view texte = releve->json(statut);
+  const int erreur = plateforme::ecrireFichier(cheminDemande, texte.data(), texte.size());
   ecrit = true;
   return erreur;
 }
 
-int ecrireEtatMemoireEpuisee(int statut) {
-  if (!etat || ecrit) {
+int FichierEtat::ecrireMemoireEpuisee(int statut) {
+  if (!releve || ecrit) {
     return 0;
   }
   ecrit = true;
-  const std::string_view texte = etat->jsonMemoireEpuisee(statut);
+  const std::string_view texte = releve->jsonMemoireEpuisee(statut);
   coussin.reset();
   try {
-    return plateforme::ecrireFichier(chemin, texte.data(), texte.size());
+    return plateforme::ecrireFichier(cheminDemande, texte.data(), texte.size());
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }

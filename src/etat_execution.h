@@ -1,7 +1,8 @@
 // The state of a run as it ends, for the graders who read outcomes as data:
 // the steps that ran, the machine they left and every diagnostic, gathered
 // as the run goes, then written as one JSON object (see the README for its
-// keys). The process has one, made only when a state file is asked for.
+// keys). A run has one, in its FichierEtat, made only when a state file is
+// asked for.
 //
 // Memory may run out at any point of the run. Each part is changed whole or
 // not at all, and the room for the object's text is set aside as the parts
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,8 @@
 
 class EtatExecution {
  public:
-  EtatExecution();
+  // The state of a run of the source named `source`, which outlives it.
+  explicit EtatExecution(const std::string& source);
 
   // Keeps `diagnostic`: a warning in the list of warnings, the first error
   // as the run's error.
@@ -47,6 +50,7 @@ class EtatExecution {
                           std::size_t erreur) const;
   std::string_view construire(int statut, bool memoireEpuisee);
 
+  const std::string& source;
   std::uint64_t etapes = 0;
   std::int16_t D0 = 0;
   std::string IR;
@@ -59,29 +63,46 @@ class EtatExecution {
   std::string texte;
 };
 
-// Asks for the state of the process's run to be written to `chemin` as it
-// ends; an empty path asks for none.
-void demanderEtat(std::string chemin);
+// The state file of a run: the path asked for, the state gathered for it,
+// and whether it was written. Made by the run's top, which owns it.
+class FichierEtat {
+ public:
+  FichierEtat() = default;
+  FichierEtat(const FichierEtat&) = delete;
+  FichierEtat& operator=(const FichierEtat&) = delete;
 
-// The path given to demanderEtat; empty when none.
-const std::string& cheminEtat();
+  // Asks for the state of the run of `source` (which outlives this) to be
+  // written to `chemin` as it ends; an empty path asks for none.
+  void demander(std::string chemin, const std::string& source);
 
-// That path as diagnostics show it (see echapperNom).
-const std::string& cheminEtatMontre();
+  // The path asked for; empty when none.
+  const std::string& chemin() const { return cheminDemande; }
+  // That path as diagnostics show it (see echapperNom).
+  const std::string& cheminMontre() const { return montre; }
 
-// The process's state, or null when none was asked for.
-EtatExecution* etatExecution();
+  // The run's state, or null when none was asked for.
+  EtatExecution* etat() { return releve.get(); }
 
-// Writes the process's state, for a run that ends with `statut`, whole or
-// not at all. Only the first call writes; the later ones and a run without
-// a state file give 0. Otherwise gives 0, or the errno value of the failure.
-// Memory that runs out in the write throws std::bad_alloc, and leaves the
-// write to ecrireEtatMemoireEpuisee.
-int ecrireEtat(int statut);
+  // Writes the state, for a run that ends with `statut`, whole or not at
+  // all. Only the first call writes; the later ones and a run without a
+  // state file give 0. Otherwise gives 0, or the errno value of the
+  // failure. Memory that runs out in the write throws std::bad_alloc, and
+  // leaves the write to ecrireMemoireEpuisee.
+  int ecrire(int statut);
 
-// As ecrireEtat, for a run that ran out of memory: allocates nothing but in
-// the platform's write, for which the memory set aside when the state was
-// asked for is let go first.
-int ecrireEtatMemoireEpuisee(int statut);
+  // As ecrire, for a run that ran out of memory: allocates nothing but in
+  // the platform's write, for which the memory set aside when the state was
+  // asked for is let go first.
+  int ecrireMemoireEpuisee(int statut);
+
+ private:
+  std::string cheminDemande;
+  std::string montre;
+  std::unique_ptr<EtatExecution> releve;
+  bool ecrit = false;
+  // Set aside when the state is asked for, let go for the write of a run
+  // out of memory: room for what the platform allocates to write the file.
+  std::unique_ptr<char[]> coussin;
+};
 
 #endif

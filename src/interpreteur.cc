@@ -38,13 +38,13 @@ const TexteTrace& trace(Mnemonique mnemonique) {
 void Interpreteur::lectureMemoire(Mnemonique mnemonique, const std::string& argument) {
   IR = argument;
   const TexteTrace& texte = trace(mnemonique);
-  sortieStandard() << texte.avantMBR << argument << texte.avantIR << IR << '\n';
+  sortie << texte.avantMBR << argument << texte.avantIR << IR << '\n';
 }
 
 Memoire Interpreteur::SET(Memoire memoire, const std::string& argument) {
   lectureMemoire(Mnemonique::SET, argument);
   memoire.D0 = versSigne16(convertisseurStringInt(argument));
-  sortieStandard() << "D0 <-" << memoire.D0 << '\n';
+  sortie << "D0 <-" << memoire.D0 << '\n';
   return memoire;
 }
 
@@ -84,13 +84,12 @@ Memoire Interpreteur::DUMP(Memoire memoire, const std::string& argument, const S
   if (symbole != nullptr) {
     memoire.D0 = symbole->valeurLue();
   }
-  sortieStandard() << "MBR -> " << memoire.D0 << '\n';
+  sortie << "MBR -> " << memoire.D0 << '\n';
   return memoire;
 }
 
 Memoire Interpreteur::STA(Memoire memoire, const std::string& argument, const Symbole* symbole) {
   lectureMemoire(Mnemonique::STA, argument);
-  TamponSortie& sortie = sortieStandard();
   sortie << trace(Mnemonique::STA).execute << IR << "\n-------\n";
   // With no matching directive the address line shows 0. An address outside
   // memory stores nothing; the cycle warns about it once the step is shown.

@@ -1,7 +1,9 @@
 // The instruction interpreter. It holds the instruction register IR, the
 // operand of the latest SET, LDA, STA or DUMP. Each instruction operation
 // takes a copy of the machine, prints its execute-phase trace on standard
-// output and returns the changed copy; the caller keeps the result.
+// output and returns the changed copy; the caller keeps the result. The
+// interpreter writes through the standard output it is given, which
+// outlives it.
 #ifndef SIMULATEUR_INTERPRETEUR_H
 #define SIMULATEUR_INTERPRETEUR_H
 
@@ -12,9 +14,12 @@
 #include "memoire.h"
 #include "mnemoniques.h"
 #include "table_directives.h"
+#include "tampon_sortie.h"
 
 class Interpreteur {
  public:
+  explicit Interpreteur(TamponSortie& sortie) : sortie(sortie) {}
+
   // Loads the operand, less its first character, into D0.
   Memoire SET(Memoire memoire, const std::string& argument);
   // Adds the operand to D0; prints nothing.
@@ -52,6 +57,7 @@ class Interpreteur {
   // sets IR.
   void lectureMemoire(Mnemonique mnemonique, const std::string& argument);
 
+  TamponSortie& sortie;
   std::string IR;
 };
 

@@ -1,7 +1,8 @@
 // The source reader and the start of a run: Lecture opens the source, reads
 // it into its own copies of the tables (see Chargement), prints the listing,
 // and hands the tables and the origin to the fetch-execute cycle. The tables
-// live until the run has ended.
+// live until the run has ended. A thin face of deroulement.h, for the run
+// whose context it is given, which outlives it.
 #ifndef SIMULATEUR_LECTURE_H
 #define SIMULATEUR_LECTURE_H
 
@@ -9,17 +10,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "contexte.h"
 #include "enregistrements.h"
 #include "lecteur_mots.h"
 #include "table_directives.h"
 
 class Lecture {
  public:
-  Lecture() : Lecture(LecteurMots::TAILLE_TAMPON) {}
+  explicit Lecture(Contexte& contexte) : Lecture(contexte, LecteurMots::TAILLE_TAMPON) {}
   // A reader that takes the source `tailleTampon` bytes at a time.
-  explicit Lecture(std::size_t tailleTampon) : ORG(0), tailleTampon(tailleTampon) {}
+  Lecture(Contexte& contexte, std::size_t tailleTampon)
+      : contexte(contexte), ORG(0), tailleTampon(tailleTampon) {}
 
-  // Reads the run's source (see nomSource), lists it and runs it.
+  // Reads the run's source (the context names it), lists it and runs it.
   // Returns the exit status: 0, or 1 when the source could not be read whole.
   int lire(TableDirectives constructeur, std::vector<Instruction> instructions);
 
@@ -42,6 +45,7 @@ class Lecture {
   const std::vector<LignesInstruction>& retourneLignes() const { return lignesInstructions; }
 
  private:
+  Contexte& contexte;
   std::int32_t ORG;
   std::size_t tailleTampon;
   std::vector<LignesInstruction> lignesInstructions;

@@ -1,7 +1,5 @@
 #include "ligne_commande.h"
 
-#include "signalement.h"
-#include "tampon_sortie.h"
 #include "traduction.h"
 
 Option lireOption(std::string_view argument, std::string_view autreAide) {
@@ -92,7 +90,7 @@ LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
   return resultat;
 }
 
-std::string texteAide(const plateforme::Aide& aide) {
+std::string texteAide(const plateforme::Aide& aide, const Traduction& langue) {
   // {0}: the platform's other spelling of -h, {1}: how the steps are asked
   // for, {2}: the statuses of the stops.
   constexpr const char* modele = aTraduire(
@@ -117,24 +115,26 @@ std::string texteAide(const plateforme::Aide& aide) {
       "  2    the command line was wrong: nothing was run\n"
       "{2}");
   std::string texte;
-  ajouterTexte(texte, traduire(std::string_view(modele)),
+  ajouterTexte(texte, langue.traduire(std::string_view(modele)),
                {aide.autreOption.empty() ? std::string() : " | " + std::string(aide.autreOption),
-                std::string(traduire(aide.etapes)), std::string(traduire(aide.statutsArret))});
+                std::string(langue.traduire(aide.etapes)),
+                std::string(langue.traduire(aide.statutsArret))});
   return texte;
 }
 
-std::optional<Options> lireLigneCommande(const std::vector<std::string>& arguments, int& statut) {
+std::optional<Options> lireLigneCommande(Contexte& contexte,
+                                         const std::vector<std::string>& arguments, int& statut) {
   const plateforme::Aide& aide = plateforme::aide();
   LigneCommande ligne = analyserLigneCommande(arguments, aide.autreOption);
   switch (ligne.demande) {
     case Demande::AIDE:
-      sortieStandard() << texteAide(aide);
+      contexte.sortie << texteAide(aide, contexte.langue);
       return std::nullopt;
     case Demande::VERSION:
-      sortieStandard() << "simulateur " << SIMULATEUR_VERSION << '\n';
+      contexte.sortie << "simulateur " << SIMULATEUR_VERSION << '\n';
       return std::nullopt;
     case Demande::ERREUR:
-      signaler(*ligne.erreur, traduire(conseilAide));
+      contexte.signalement.signaler(*ligne.erreur, contexte.langue.traduire(conseilAide));
       statut = statutUsage;
       return std::nullopt;
     case Demande::EXECUTER:
@@ -157,7 +157,7 @@ std::optional<Options> lireLigneCommande(const std::vector<std::string>& argumen
         break;
     }
     if (erreur) {
-      signaler(*erreur, traduire(conseilAide));
+      contexte.signalement.signaler(*erreur, contexte.langue.traduire(conseilAide));
       statut = statutUsage;
       return std::nullopt;
     }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contexte.h"
 #include "diagnostic.h"
 #include "plateforme.h"
 #include "traduction.h"
@@ -54,8 +55,8 @@ struct LigneCommande {
 LigneCommande analyserLigneCommande(const std::vector<std::string>& arguments,
                                     std::string_view autreAide);
 
-// The help text, with the platform's part `aide`, in the language chosen.
-std::string texteAide(const plateforme::Aide& aide);
+// The help text, with the platform's part `aide`, in `langue`.
+std::string texteAide(const plateforme::Aide& aide, const Traduction& langue);
 
 // The line that follows a usage error on standard error, in English (see
 // traduction.h).
@@ -70,6 +71,8 @@ inline constexpr int statutUsage = 2;
 // standard error goes to among them, writes the diagnostic and its hint on
 // standard error and sets `statut` to statutUsage. Gives the options of the run, or none when
 // nothing is to be run.
-std::optional<Options> lireLigneCommande(const std::vector<std::string>& arguments, int& statut);
+// The texts go to the outputs of `contexte`.
+std::optional<Options> lireLigneCommande(Contexte& contexte,
+                                         const std::vector<std::string>& arguments, int& statut);
 
 #endif

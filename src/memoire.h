@@ -9,9 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class Console;
+#include "tampon_sortie.h"
+
+// What the memory display asks of the screen it is shown on: a wait for a
+// key, with all earlier output out first, and the clearing of the screen.
+struct Ecran {
+  std::function<void()> attendre;
+  std::function<void()> effacer;
+};
 
 class Memoire {
  public:
@@ -22,11 +30,9 @@ class Memoire {
   // The all-zero machine.
   Memoire();
 
-  // Waits for a key, clears the screen, then writes the 1000 words; the
-  // key and the screen are the process's console's.
-  void affichageMemoire() const;
-  // The same with `console`, which shows all earlier output during its wait.
-  void affichageMemoire(Console& console) const;
+  // Waits for a key, clears the screen, then writes the 1000 words to
+  // `sortie`; the key and the screen are those of `ecran`.
+  void affichageMemoire(TamponSortie& sortie, const Ecran& ecran) const;
 
   // True when `adresse` names one of the words.
   static bool contient(std::int32_t adresse) {

@@ -260,10 +260,10 @@ int argumentTexteSysteme(Message message) {
   }
 }
 
-std::string_view traduireTexteSysteme(std::string_view texte) {
+std::string_view traduireTexteSysteme(std::string_view texte, const Traduction& langue) {
   for (const char* systeme : textesSysteme) {
     if (texte == systeme) {
-      return traduire(texte);
+      return langue.traduire(texte);
     }
   }
   return texte;

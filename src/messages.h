@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "traduction.h"
+
 enum class Gravite { ERREUR, AVERTISSEMENT };
 
 enum class Message {
@@ -103,9 +105,9 @@ const DefinitionMessage& definitionMessage(Message message);
 // library); -1 for a message without one.
 int argumentTexteSysteme(Message message);
 
-// `texte`, the system's text of an error, in the language chosen when it is
+// `texte`, the system's text of an error, in `langue` when it is
 // one of the texts of the C libraries that the catalogues translate;
 // otherwise `texte` itself.
-std::string_view traduireTexteSysteme(std::string_view texte);
+std::string_view traduireTexteSysteme(std::string_view texte, const Traduction& langue);
 
 #endif

@@ -1,19 +1,23 @@
-// The platform layer: everything the program asks of the operating system.
-// The key wait and its prompt, the clearing of the screen, the stop requests
-// (signals, or console control events), the detection of a terminal and the
-// raw writes of standard output, the arguments and the files all sit behind
-// this one header. Each platform has its own implementation, chosen by the
-// build: plateforme_posix.cc, plateforme_fichiers_posix.cc and
-// plateforme_textes_posix.cc (Linux, macOS, the BSDs),
-// plateforme_windows.cc and plateforme_fichiers_windows.cc and, for a web
-// page built with emscripten, plateforme_web.cc with the POSIX files; the
-// first of each holds
-// the console and the stops, the second the arguments, the reading of the
-// source and the whole writes, and on POSIX the third the help's part and
-// the language. The rest of the program is the same
-// everywhere and never includes a system header; the platform, for its
-// part, knows nothing of the rest of the program but the plain data it is
-// handed.
+// The platform layer: the services of the operating system that the
+// program asks for. The stop requests (signals, or console control events),
+// the detection of a terminal and the raw writes of standard output, the
+// arguments, the files and the process's end sit behind this header; the
+// console (key waits, prompt, clearing of the screen) behind console.h, and
+// what a page shows of the machine behind vue_machine.h. Each platform has
+// its own implementation, chosen by the build: plateforme_posix.cc,
+// plateforme_fichiers_posix.cc and plateforme_textes_posix.cc (Linux,
+// macOS, the BSDs), plateforme_windows.cc and plateforme_fichiers_windows.cc
+// and, for a web page built with emscripten, plateforme_web.cc with the
+// POSIX files; the first of each holds the console and the stops, the
+// second the arguments, the reading of the source and the whole writes, and
+// on POSIX the third the help's part and the language. memoire_secours.cc,
+// the same everywhere, keeps the memory set aside for a run out of memory.
+// The rest of the program is the same everywhere and never includes a
+// system header; the platform, for its part, knows nothing of the rest of
+// the program but the plain data it is handed. The process-wide state that
+// the platform keeps is only what the process has once: the flags that the
+// signal and control handlers set, the terminal's saved mode, and that
+// memory.
 //
 // A Console reads keys from one input. When the keys come from a terminal or
 // a console window, a wait shows a prompt on that terminal (never on standard
@@ -40,10 +44,6 @@
 #include "traduction.h"
 
 namespace plateforme {
-
-// The prompt of a wait, as a console's own pause says it, in English; a wait
-// shows it in the language chosen (see traduction.h).
-inline constexpr const char* invitePause = aTraduire("Press any key to continue . . .");
 
 // The language that the user reads, as this system tells it: the code of a
 // catalogue built in (see traduction.h), or empty for English. On POSIX
@@ -148,82 +148,17 @@ struct Aide {
 // The help text's part for this platform.
 const Aide& aide();
 
+// Sets aside, once, memory for the end of a run out of memory: the first
+// allocation that fails lets it go and is tried again, so that the
+// exception that ends the run has room. False when even that memory could
+// not be had.
+bool reserverMemoireSecours();
+
 // True when standard output and standard error may be seen together: both
 // lead to one file or pipe, or either is a terminal, or it cannot be told.
 // A diagnostic must then come after the output written before it.
 bool sortiesVuesEnsemble();
 
-// Hands the platform one diagnostic or warning of the run as it is
-// reported, as plain data: its severity, its place in the source (0 when
-// unknown), the identifier of its message and the message itself. A page
-// shows them beside the source; a console has nothing to do with them.
-void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
-                     std::string_view identifiant, std::string_view texte);
-
 }  // namespace plateforme
-
-// What a wait may show of the machine as it stands after the last step,
-// as plain data: the views point into the run's own machine and texts, and
-// are valid for the time of the wait. A console in a terminal ignores it; a
-// page shows it beside the terminal.
-struct VueMachine {
-  std::int16_t D0 = 0;
-  // The instruction register.
-  std::string_view IR;
-  // The program counter of the last fetch phase, when one was shown.
-  bool compteurConnu = false;
-  std::int32_t compteur = 0;
-  // The source line of the entry just run; 0 when unknown.
-  std::size_t ligne = 0;
-  // The last MAR line and the last MBR line of the step just run, without
-  // their line end; empty when it printed none.
-  std::string_view MAR;
-  std::string_view MBR;
-  // The memory word that the last step stored into, or -1.
-  std::int32_t motStocke = -1;
-  // The machine's words; null when the wait is not part of a run, and the
-  // other fields are then unset.
-  const std::int16_t* memoire = nullptr;
-  std::size_t tailleMemoire = 0;
-};
-
-class Console {
- public:
-  // Keys are read from the descriptor `entree`; the console does not own it.
-  explicit Console(int entree);
-  ~Console();
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
-
-  // True when the next wait may block, or hand control to the page: the
-  // caller then flushes its outputs before it. A wait never blocks after the
-  // input has ended, nor for keys from a file or a device such as /dev/null
-  // while standard output is no terminal: nobody is then at the screen.
-  bool peutBloquer();
-
-  // True when the waits show the machine: only then need the caller fill
-  // in the view it hands them.
-  bool montreMachine() const;
-
-  // Waits for one key, with `vue` the machine as it stands. Returns false
-  // when a stop has been asked for.
-  bool pause(const VueMachine& vue = VueMachine());
-
-  // Shows `vue`, the machine as a run leaves it, where no wait follows its
-  // last step. A console in a terminal shows nothing.
-  void montrer(const VueMachine& vue);
-
-  // Clears the screen and puts the cursor home when standard output is a
-  // terminal; writes nothing otherwise. The caller has flushed standard
-  // output.
-  void effacer();
-
-  // The console on standard input, shared by the whole process.
-  static Console& processus();
-
- private:
-  struct Etat;
-  std::unique_ptr<Etat> etat;
-};
 
 #endif

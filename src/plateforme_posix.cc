@@ -7,6 +7,8 @@
 // (its window closed: a read that finds its end, or EIO) stops the run as
 // SIGHUP does, whether or not SIGHUP itself comes.
 #include "plateforme.h"
+#include "console.h"
+#include "vue_machine.h"
 
 #include <cerrno>
 #include <csignal>
@@ -44,8 +46,9 @@ int descripteurAttente = -1;
 int descripteurInvite = -1;
 struct termios modeOrigine;
 struct termios modeAttente;
-// The prompt in the language chosen, its bytes and its columns, set before
-// the first wait shows it.
+// The prompt of the wait under way, in its console's language, its bytes
+// and its columns, set as the wait begins: the handler of a resize shows it
+// again.
 const char* texteInvite = plateforme::invitePause;
 std::size_t octetsInvite = 0;
 std::size_t colonnesInvite = 0;
@@ -97,13 +100,11 @@ std::size_t largeurTerminal(int descripteur) {
   return taille.ws_col;
 }
 
-// Takes the prompt in the language chosen, once, before the first wait.
-void preparerInvite() {
-  if (octetsInvite == 0) {
-    texteInvite = traduire(plateforme::invitePause);
-    octetsInvite = std::strlen(texteInvite);
-    colonnesInvite = colonnesTexte(texteInvite);
-  }
+// Takes the prompt in `langue` for the wait that begins.
+void preparerInvite(const Traduction& langue) {
+  texteInvite = langue.traduire(plateforme::invitePause);
+  octetsInvite = std::strlen(texteInvite);
+  colonnesInvite = colonnesTexte(texteInvite);
 }
 
 // Shows the prompt on `descripteur` and puts the cursor back on its first
@@ -282,6 +283,7 @@ struct Console::Etat {
                           enReserve.size());
   }
 
+  Traduction langue;
   int entree = -1;
   int invite = -1;
   bool entreeTerminal = false;
@@ -294,7 +296,8 @@ struct Console::Etat {
   std::string enReserve;
 };
 
-Console::Console(int entree) : etat(new Etat) {
+Console::Console(int entree, Traduction langue) : etat(new Etat) {
+  etat->langue = langue;
   etat->entree = entree;
   etat->sortieTerminal = plateforme::sortieEstTerminal();
   // Nothing can ever be read from a write-only descriptor, and a pipe's
@@ -319,11 +322,6 @@ Console::~Console() {
   if (etat->invite >= 0) {
     ::close(etat->invite);
   }
-}
-
-Console& Console::processus() {
-  static Console console(STDIN_FILENO);
-  return console;
 }
 
 bool Console::peutBloquer() {
@@ -428,7 +426,7 @@ void Console::Etat::entrerAttente(const struct termios& mode) {
   modeAttente.c_cc[VTIME] = 0;
   descripteurAttente = entree;
   descripteurInvite = invite;
-  preparerInvite();
+  preparerInvite(langue);
   attenteEnCours = 1;
   // The mode comes first: a key pressed as soon as the prompt shows must
   // not be echoed.

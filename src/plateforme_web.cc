@@ -21,6 +21,8 @@
 // The arguments, the files and the whole writes are those of the POSIX
 // platform (plateforme_fichiers_posix.cc), on emscripten's file system.
 #include "plateforme.h"
+#include "console.h"
+#include "vue_machine.h"
 
 #include <algorithm>
 #include <string>
@@ -188,16 +190,13 @@ void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
 }  // namespace plateforme
 
 // The worker keeps the keys.
-struct Console::Etat {};
+struct Console::Etat {
+  Traduction langue;
+};
 
-Console::Console(int) : etat(new Etat) {}
+Console::Console(int, Traduction langue) : etat(new Etat{langue}) {}
 
 Console::~Console() = default;
-
-Console& Console::processus() {
-  static Console console(0);
-  return console;
-}
 
 bool Console::peutBloquer() {
   if (plateforme::arretDemande()) {
@@ -220,7 +219,7 @@ bool Console::pause(const VueMachine& vue) {
   montrerVue(vue);
   // The rows that the prompt takes as it is written: a terminal narrowed
   // during the wait keeps the row it is on as it was.
-  const char* const invite = traduire(plateforme::invitePause);
+  const char* const invite = etat->langue.traduire(plateforme::invitePause);
   const std::string effacement = effacementInvite(
       colonnesTexte(invite), static_cast<std::size_t>(std::max(pageLargeurTerminal(), 0)));
   pageEcrireTerminal(invite);

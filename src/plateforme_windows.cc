@@ -16,6 +16,8 @@
 // for the program alone, as a double click makes it, stays open after the
 // run until a key.
 #include "plateforme.h"
+#include "console.h"
+#include "vue_machine.h"
 
 #include <atomic>
 #include <cerrno>
@@ -62,12 +64,9 @@ struct TexteInvite {
   std::size_t colonnes;
 };
 
-const TexteInvite& texteInvite() {
-  static const TexteInvite invite = [] {
-    const char* const texte = traduire(plateforme::invitePause);
-    return TexteInvite{texte, colonnesTexte(texte)};
-  }();
-  return invite;
+TexteInvite texteInvite(const Traduction& langue) {
+  const char* const texte = langue.traduire(plateforme::invitePause);
+  return TexteInvite{texte, colonnesTexte(texte)};
 }
 
 // The wait under way, shared with the control handler.
@@ -77,6 +76,8 @@ struct Attente {
   DWORD modeOrigine = 0;
   HANDLE invite = INVALID_HANDLE_VALUE;
   bool inviteAffichee = false;
+  // The columns of the prompt shown, from its first cell.
+  std::size_t colonnes = 0;
   COORD position = {0, 0};
 };
 std::mutex verrouAttente;
@@ -91,7 +92,7 @@ void quitterAttente() {
   SetConsoleMode(attente.entree, attente.modeOrigine);
   if (attente.inviteAffichee) {
     DWORD ecrits = 0;
-    FillConsoleOutputCharacterA(attente.invite, ' ', static_cast<DWORD>(texteInvite().colonnes),
+    FillConsoleOutputCharacterA(attente.invite, ' ', static_cast<DWORD>(attente.colonnes),
                                 attente.position, &ecrits);
     SetConsoleCursorPosition(attente.invite, attente.position);
   }
@@ -194,7 +195,9 @@ void terminerConsole() {
       }
       SetConsoleMode(entree, modeTouches(mode));
       FlushConsoleInputBuffer(entree);
-      const std::string_view fermeture = traduire(std::string_view(inviteFermeture));
+      // The process is ending: its language is asked for again.
+      const std::string_view fermeture =
+          Traduction(plateforme::langue()).traduire(std::string_view(inviteFermeture));
       WriteConsoleA(ecran, fermeture.data(), static_cast<DWORD>(fermeture.size()), &ecrits,
                     nullptr);
       lireTouche(entree);
@@ -316,6 +319,7 @@ struct Console::Etat {
   bool pauseConsole();
   bool pauseFlux();
 
+  Traduction langue;
   HANDLE entree = INVALID_HANDLE_VALUE;
   // The console's screen, where the prompt goes; invalid without one.
   HANDLE invite = INVALID_HANDLE_VALUE;
@@ -323,7 +327,8 @@ struct Console::Etat {
   bool finEntree = false;
 };
 
-Console::Console(int entree) : etat(new Etat) {
+Console::Console(int entree, Traduction langue) : etat(new Etat) {
+  etat->langue = langue;
   etat->entree = reinterpret_cast<HANDLE>(_get_osfhandle(entree));
   if (etat->entree == nullptr || etat->entree == INVALID_HANDLE_VALUE) {
     etat->finEntree = true;
@@ -341,11 +346,6 @@ Console::~Console() {
   if (etat->invite != INVALID_HANDLE_VALUE) {
     CloseHandle(etat->invite);
   }
-}
-
-Console& Console::processus() {
-  static Console console(0);
-  return console;
 }
 
 bool Console::peutBloquer() {
@@ -417,7 +417,7 @@ bool Console::Etat::pauseConsole() {
     SetConsoleMode(entree, modeTouches(mode));
     DWORD ecrits = 0;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    const TexteInvite& pause = texteInvite();
+    const TexteInvite pause = texteInvite(langue);
     if (invite != INVALID_HANDLE_VALUE &&
         WriteConsoleA(invite, pause.texte.data(), static_cast<DWORD>(pause.texte.size()), &ecrits,
                       nullptr) &&
@@ -428,6 +428,7 @@ bool Console::Etat::pauseConsole() {
                                      static_cast<std::size_t>(info.dwCursorPosition.Y)},
                                     pause.colonnes, static_cast<std::size_t>(info.dwSize.X));
       attente.position = {static_cast<SHORT>(debut.colonne), static_cast<SHORT>(debut.rangee)};
+      attente.colonnes = pause.colonnes;
       attente.inviteAffichee = true;
     }
   }

@@ -6,62 +6,28 @@
 #include <string>
 #include <utility>
 
-#include "etat_execution.h"
 #include "plateforme.h"
+#include "vue_machine.h"
 
 namespace {
 
 constexpr std::string_view nomProgramme = "simulateur: ";
 
-// Whether a diagnostic may leave standard output in its buffer.
-bool diagnosticsSepares = false;
-
-// The failure of the state's write while it is being reported.
-int etatNonSignale = 0;
-
-// What a test put in the place of standard error.
-Ecrivain erreurDetournee;
-
-// Where the excerpts' lines are read again.
-Relecture* relectureSource = nullptr;
-
-// Diagnostics held back while nobody reads them beside standard output:
-// whole lines, written together when there are enough of them.
-std::string diagnosticsEnAttente;
 constexpr std::size_t attenteMax = 1 << 14;
 
-// A failure to write a diagnostic has nowhere to be reported.
-void ecrireErreur(std::string_view octets) {
-  if (erreurDetournee) {
-    erreurDetournee(octets.data(), octets.size());
-  } else {
-    plateforme::ecrire(2, octets.data(), octets.size());
-  }
-}
-
-// Appends the whole line of `diagnostic` on standard error to `texte`, and
-// the excerpt of the source line it names.
-void ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
-  texte += nomProgramme;
-  ajouterLigne(texte, diagnostic);
-  texte += '\n';
-  LigneRelue ligne;
-  if (relectureSource != nullptr && definitionMessage(diagnostic.message).surSource &&
-      relectureSource->relire(diagnostic.place.ligne, diagnostic.place.colonne, ligne)) {
-    ajouterExtrait(texte, diagnostic.place.ligne, ligne);
-  }
-}
-
-// A line of standard error made without allocating, in a buffer of the
-// program's own, and written in one write when it fits: for the end of a
-// run out of memory.
+// A line of standard error made without allocating, in a buffer set aside
+// before, and written in one write when it fits: for the end of a run out
+// of memory.
+template <typename Ecrire>
 class LigneSansAllocation {
  public:
+  LigneSansAllocation(char* octets, std::size_t taille, Ecrire ecrire)
+      : octets(octets), taille(taille), ecrire(ecrire) {}
   LigneSansAllocation& operator<<(std::string_view texte) {
-    if (texte.size() > sizeof octets - n) {
+    if (texte.size() > taille - n) {
       vider();
-      if (texte.size() > sizeof octets) {
-        ecrireErreur(texte);
+      if (texte.size() > taille) {
+        ecrire(texte);
         return *this;
       }
     }
@@ -73,24 +39,25 @@ class LigneSansAllocation {
   }
   void vider() {
     if (n > 0) {
-      ecrireErreur(std::string_view(octets, n));
+      ecrire(std::string_view(octets, n));
       n = 0;
     }
   }
 
  private:
-  static char octets[1 << 12];
+  char* octets;
+  std::size_t taille;
+  Ecrire ecrire;
   std::size_t n = 0;
 };
-
-char LigneSansAllocation::octets[1 << 12];
 
 // A text made without allocating, cut short when it is longer than its
 // buffer: the message that the platform is told of.
 class TexteBorne {
  public:
+  TexteBorne(char* octets, std::size_t taille) : octets(octets), taille(taille) {}
   TexteBorne& operator<<(std::string_view texte) {
-    const std::size_t copie = std::min(texte.size(), sizeof octets - n);
+    const std::size_t copie = std::min(texte.size(), taille - n);
     if (copie > 0) {
       std::memcpy(octets + n, texte.data(), copie);
       n += copie;
@@ -100,11 +67,10 @@ class TexteBorne {
   std::string_view vue() const { return std::string_view(octets, n); }
 
  private:
-  static char octets[1 << 10];
+  char* octets;
+  std::size_t taille;
   std::size_t n = 0;
 };
-
-char TexteBorne::octets[1 << 10];
 
 // Writes `modele` to `sortie` with {0} and {1} replaced by `arguments`, as
 // ajouterTexte does, without allocating.
@@ -121,67 +87,99 @@ void remplir(Sortie& sortie, std::string_view modele, const std::string_view (&a
   sortie << modele.substr(fait);
 }
 
+}  // namespace
+
+Signalement::Signalement(Ecrivain erreur, bool aPart, TamponSortie& sortie,
+                         const NomSource& source, const Traduction& langue, FichierEtat& etat)
+    : erreur(std::move(erreur)),
+      separes(aPart),
+      sortie(sortie),
+      source(source),
+      langue(langue),
+      etat(etat) {}
+
+Signalement::~Signalement() {
+  viderDiagnostics();
+}
+
+// A failure to write a diagnostic has nowhere to be reported.
+void Signalement::ecrireErreur(std::string_view octets) {
+  erreur(octets.data(), octets.size());
+}
+
+// Appends the whole line of `diagnostic` on standard error to `texte`, and
+// the excerpt of the source line it names.
+void Signalement::ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
+  texte += nomProgramme;
+  ajouterLigne(texte, diagnostic, source, langue);
+  texte += '\n';
+  LigneRelue ligne;
+  if (relecture != nullptr && definitionMessage(diagnostic.message).surSource &&
+      relecture->relire(diagnostic.place.ligne, diagnostic.place.colonne, ligne)) {
+    ajouterExtrait(texte, diagnostic.place.ligne, ligne);
+  }
+}
+
 // Reports `message`, an error about no place, with the texts of its
 // placeholders, as signaler does, without allocating and without noting it
 // in the state: for the end of a run out of memory.
-void signalerSansAllocation(Message message, std::string_view premier = {},
-                            std::string_view second = {}) {
+void Signalement::signalerSansAllocation(Message message, std::string_view premier,
+                                         std::string_view second) {
   const DefinitionMessage& definition = definitionMessage(message);
   std::string_view arguments[2] = {premier, second};
-  TexteBorne anglais;
+  TexteBorne anglais(texteEpuise, sizeof texteEpuise);
   remplir(anglais, definition.texte, arguments);
   plateforme::noterDiagnostic(true, 0, 0, definition.identifiant, anglais.vue());
   const int systeme = argumentTexteSysteme(message);
   if (systeme == 0 || systeme == 1) {
-    arguments[systeme] = traduireTexteSysteme(arguments[systeme]);
+    arguments[systeme] = traduireTexteSysteme(arguments[systeme], langue);
   }
   viderDiagnostics();
-  LigneSansAllocation ligne;
+  LigneSansAllocation ligne(ligneEpuisee, sizeof ligneEpuisee,
+                            [this](std::string_view octets) { ecrireErreur(octets); });
   ligne << nomProgramme << "error: ";
-  remplir(ligne, traduire(std::string_view(definition.texte)), arguments);
+  remplir(ligne, langue.traduire(std::string_view(definition.texte)), arguments);
   ligne << "\n";
   ligne.vider();
 }
 
-}  // namespace
-
-void signaler(const Diagnostic& diagnostic) {
+void Signalement::signaler(const Diagnostic& diagnostic) {
   signaler(diagnostic, {});
 }
 
-void signaler(const Diagnostic& diagnostic, std::string_view suite) {
-  if (EtatExecution* const etat = etatExecution()) {
-    etat->noterDiagnostic(diagnostic);
+void Signalement::signaler(const Diagnostic& diagnostic, std::string_view suite) {
+  if (EtatExecution* const releve = etat.etat()) {
+    releve->noterDiagnostic(diagnostic);
   }
-  if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortieStandard().bon()) {
+  if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortie.bon()) {
     return;
   }
   plateforme::noterDiagnostic(diagnostic.gravite == Gravite::ERREUR, diagnostic.place.ligne,
                               diagnostic.place.colonne, identifiant(diagnostic),
                               texteMessage(diagnostic));
-  if (diagnosticsSepares) {
+  if (separes) {
     // Only whole diagnostics, each with its excerpt, are written, so that
     // the lines of other programs writing to the same file never cut into
     // one.
-    const std::size_t avant = diagnosticsEnAttente.size();
+    const std::size_t avant = enAttente.size();
     try {
-      ajouterLigneEntiere(diagnosticsEnAttente, diagnostic);
-      diagnosticsEnAttente += suite;
+      ajouterLigneEntiere(enAttente, diagnostic);
+      enAttente += suite;
     } catch (const std::bad_alloc&) {
       // Memory ran out within the line: none of it is kept.
-      diagnosticsEnAttente.resize(avant);
+      enAttente.resize(avant);
       throw;
     }
-    if (diagnosticsEnAttente.size() > attenteMax && avant > 0) {
-      ecrireErreur(std::string_view(diagnosticsEnAttente).substr(0, avant));
-      diagnosticsEnAttente.erase(0, avant);
+    if (enAttente.size() > attenteMax && avant > 0) {
+      ecrireErreur(std::string_view(enAttente).substr(0, avant));
+      enAttente.erase(0, avant);
     }
-    if (diagnosticsEnAttente.size() > attenteMax) {
+    if (enAttente.size() > attenteMax) {
       viderDiagnostics();
     }
     return;
   }
-  sortieStandard().vider();
+  sortie.vider();
   // One write for the line and its excerpt, so that lines from elsewhere
   // never cut into them.
   std::string ligne;
@@ -190,75 +188,55 @@ void signaler(const Diagnostic& diagnostic, std::string_view suite) {
   ecrireErreur(ligne);
 }
 
-int conclureEtat(int statut) {
+int Signalement::conclureEtat(int statut) {
   const int arretAvant = plateforme::statutArret();
-  const int erreur = ecrireEtat(statut);
+  const int erreurEtat = etat.ecrire(statut);
   // A stop asked while the state was written (a FIFO without reader) ends
   // the run as that stop.
   if (plateforme::statutArret() != arretAvant) {
     statut = plateforme::statutArret();
   }
-  if (erreur == 0) {
+  if (erreurEtat == 0) {
     return statut;
   }
   // Memory that runs out while it is said leaves it to memoireEpuisee.
-  etatNonSignale = erreur;
-  signaler(diagnostic(Message::ETAT_NON_ECRIT, {}, {cheminEtatMontre(), std::strerror(erreur)}));
+  etatNonSignale = erreurEtat;
+  signaler(diagnostic(Message::ETAT_NON_ECRIT, {}, {etat.cheminMontre(), std::strerror(erreurEtat)}));
   viderDiagnostics();
   etatNonSignale = 0;
   return statut == 0 ? 1 : statut;
 }
 
-void diagnosticsAPart(bool aPart) {
+void Signalement::diagnosticsAPart(bool aPart) {
   if (!aPart) {
     viderDiagnostics();
   }
-  diagnosticsSepares = aPart;
+  separes = aPart;
 }
 
-void viderDiagnostics() {
-  if (!diagnosticsEnAttente.empty()) {
-    ecrireErreur(diagnosticsEnAttente);
-    diagnosticsEnAttente.clear();
+void Signalement::viderDiagnostics() {
+  if (!enAttente.empty()) {
+    ecrireErreur(enAttente);
+    enAttente.clear();
   }
 }
 
-void viderSorties() {
-  sortieStandard().vider();
+void Signalement::viderSorties() {
+  sortie.vider();
   viderDiagnostics();
 }
 
-ExtraitsDe::ExtraitsDe(Relecture* relecture) : avant(std::exchange(relectureSource, relecture)) {}
-
-ExtraitsDe::~ExtraitsDe() {
-  relectureSource = avant;
+Relecture* Signalement::extraitsDe(Relecture* nouvelle) {
+  return std::exchange(relecture, nouvelle);
 }
 
-Ecrivain detournerErreur(Ecrivain ecrivain) {
-  return std::exchange(erreurDetournee, std::move(ecrivain));
-}
-
-SortieStandard::SortieStandard() {
-  // Many warnings in an unattended run must not cost one write each of
-  // standard output when the two streams are not read together.
-  diagnosticsAPart(!plateforme::sortiesVuesEnsemble());
-}
-
-SortieStandard::~SortieStandard() {
-  diagnosticsAPart(false);
-  // memoireEpuisee flushed what there was, without making the buffer.
-  if (!epuisee) {
-    sortieStandard().vider();
-  }
-}
-
-int SortieStandard::terminer() {
+int Signalement::terminer() {
   viderSorties();
-  const int erreur = sortieStandard().erreur();
-  if (erreur == 0) {
+  const int erreurSortie = sortie.erreur();
+  if (erreurSortie == 0) {
     return 0;
   }
-  if (plateforme::estTubeFerme(erreur)) {
+  if (plateforme::estTubeFerme(erreurSortie)) {
     conclureEtat(plateforme::statutTubeFerme);
     plateforme::terminerTubeFerme();
   }
@@ -267,38 +245,48 @@ int SortieStandard::terminer() {
   if (plateforme::arretRaccroche()) {
     return 0;
   }
-  signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {std::strerror(erreur)}));
+  signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {std::strerror(erreurSortie)}));
   viderDiagnostics();
   return 1;
 }
 
-int SortieStandard::memoireEpuisee() {
+int Signalement::memoireEpuisee() {
   // Nothing here allocates: what the run let go as it ended may not be
-  // enough. Standard output is flushed when its buffer was made, then what
-  // terminer would say is said, the state written, and the run's end.
-  epuisee = true;
-  int erreur = 0;
-  if (sortieCourante != nullptr) {
-    sortieCourante->vider();
-    erreur = sortieCourante->erreur();
-  }
+  // enough. Standard output is flushed, then what terminer would say is
+  // said, the state written, and the run's end.
+  sortie.vider();
+  const int erreurSortie = sortie.erreur();
   viderDiagnostics();
   // A closed pipe ends the run quietly once the state is written, as
   // terminer ends it.
-  const bool tubeFerme = erreur != 0 && plateforme::estTubeFerme(erreur);
-  if (erreur != 0 && !tubeFerme) {
-    signalerSansAllocation(Message::SORTIE_EN_ECHEC, std::strerror(erreur));
+  const bool tubeFerme = erreurSortie != 0 && plateforme::estTubeFerme(erreurSortie);
+  if (erreurSortie != 0 && !tubeFerme) {
+    signalerSansAllocation(Message::SORTIE_EN_ECHEC, std::strerror(erreurSortie));
   }
-  int erreurEtat = ecrireEtatMemoireEpuisee(tubeFerme ? plateforme::statutTubeFerme : 1);
+  int erreurEtat = etat.ecrireMemoireEpuisee(tubeFerme ? plateforme::statutTubeFerme : 1);
   if (erreurEtat == 0) {
     erreurEtat = std::exchange(etatNonSignale, 0);
   }
   if (erreurEtat != 0) {
-    signalerSansAllocation(Message::ETAT_NON_ECRIT, cheminEtatMontre(), std::strerror(erreurEtat));
+    signalerSansAllocation(Message::ETAT_NON_ECRIT, etat.cheminMontre(),
+                           std::strerror(erreurEtat));
   }
   if (tubeFerme) {
     plateforme::terminerTubeFerme();
   }
   signalerSansAllocation(Message::MEMOIRE_EPUISEE);
+  return 1;
+}
+
+int memoireEpuiseeSansRun(const Traduction& langue) {
+  const DefinitionMessage& definition = definitionMessage(Message::MEMOIRE_EPUISEE);
+  plateforme::noterDiagnostic(true, 0, 0, definition.identifiant, definition.texte);
+  char octets[1 << 10];
+  LigneSansAllocation ligne(octets, sizeof octets, [](std::string_view texte) {
+    static_cast<void>(plateforme::ecrire(2, texte.data(), texte.size()));
+  });
+  ligne << nomProgramme << "error: " << langue.traduire(std::string_view(definition.texte))
+        << "\n";
+  ligne.vider();
   return 1;
 }

@@ -2,28 +2,7 @@
 
 #include <utility>
 
-#include "plateforme.h"
 #include "texte_decimal.h"
-
-namespace {
-
-// The process's own buffer of standard output, made at first use.
-TamponSortie& tamponPropre() {
-  static TamponSortie propre(ecrivainDescripteur(1));
-  return propre;
-}
-
-}  // namespace
-
-Ecrivain ecrivainDescripteur(int descripteur) {
-  return [descripteur](const char* octets, std::size_t n) {
-    const int erreur = plateforme::ecrire(descripteur, octets, n);
-    if (erreur != 0) {
-      plateforme::noterEchecEcriture(descripteur, erreur);
-    }
-    return erreur;
-  };
-}
 
 // The buffer holds at least one byte, for operator<<(char).
 TamponSortie::TamponSortie(Ecrivain ecrivain, std::size_t capaciteVoulue)
@@ -65,17 +44,4 @@ bool TamponSortie::ecrire(const char* octets, std::size_t n) {
     erreurEcriture = ecrivain(octets, n);
   }
   return erreurEcriture == 0;
-}
-
-TamponSortie* sortieCourante = nullptr;
-
-TamponSortie& sortiePropre() {
-  sortieCourante = &tamponPropre();
-  return *sortieCourante;
-}
-
-TamponSortie* detournerSortie(TamponSortie* tampon) {
-  // Back to null, the process's own buffer comes back at the next use.
-  TamponSortie* const ancienne = std::exchange(sortieCourante, tampon);
-  return ancienne == nullptr || ancienne == &tamponPropre() ? nullptr : ancienne;
 }

@@ -4,8 +4,8 @@
 //
 // A TamponSortie hands its bytes, a whole buffer at a time, to a writer: the
 // platform's raw write of a descriptor for the program, anything for a test.
-// Standard output is the process's own TamponSortie, or one that a test puts
-// in its place. Whoever waits for a key or writes a diagnostic that may be
+// A run owns the TamponSortie of its standard output (see contexte.h) and
+// lends it to what writes there. Whoever waits for a key or writes a diagnostic that may be
 // read beside standard output flushes it first (see signalement.h), so the
 // screen is up to date when the user is asked for something; an unattended
 // run writes in large blocks. The first write that fails is remembered, and
@@ -22,9 +22,6 @@
 
 // Writes all the bytes it is given; gives 0, or the errno value of the failure.
 using Ecrivain = std::function<int(const char* octets, std::size_t n)>;
-
-// The writer of the platform's descriptor `descripteur` (1 or 2).
-Ecrivain ecrivainDescripteur(int descripteur);
 
 class TamponSortie {
  public:
@@ -94,24 +91,5 @@ class TamponSortie {
   char* fin;
   int erreurEcriture = 0;
 };
-
-// The buffer that standard output goes through now; null before the first
-// use of the process's own.
-extern TamponSortie* sortieCourante;
-
-// Makes the process's own buffer of standard output the current one.
-TamponSortie& sortiePropre();
-
-// The buffer of standard output: the process's own, made at first use, or
-// the one a test put in its place. Inline: every piece of a line goes
-// through it.
-inline TamponSortie& sortieStandard() {
-  return sortieCourante != nullptr ? *sortieCourante : sortiePropre();
-}
-
-// Puts `tampon` in the place of standard output's buffer, or the process's
-// own back when null; gives the one it replaces. What the replaced buffer
-// holds stays there.
-TamponSortie* detournerSortie(TamponSortie* tampon);
 
 #endif

@@ -4,8 +4,6 @@
 
 namespace {
 
-const Catalogue* catalogueChoisi = nullptr;
-
 const Catalogue* trouverCatalogue(std::string_view langue) {
   for (std::size_t i = 0; i < nombreCataloguesIntegres; ++i) {
     if (cataloguesIntegres[i].langue == langue) {
@@ -32,28 +30,27 @@ bool catalogueExiste(std::string_view langue) {
   return !langue.empty() && trouverCatalogue(langue) != nullptr;
 }
 
-void choisirLangue(std::string_view langue) {
-  catalogueChoisi = langue.empty() ? nullptr : trouverCatalogue(langue);
+Traduction::Traduction(std::string_view langue)
+    : catalogue(langue.empty() ? nullptr : trouverCatalogue(langue)) {}
+
+std::string_view Traduction::langue() const {
+  return catalogue != nullptr ? catalogue->langue : std::string_view();
 }
 
-std::string_view langueChoisie() {
-  return catalogueChoisi != nullptr ? catalogueChoisi->langue : std::string_view();
-}
-
-std::string_view traduire(std::string_view anglais) {
-  if (catalogueChoisi == nullptr) {
+std::string_view Traduction::traduire(std::string_view anglais) const {
+  if (catalogue == nullptr) {
     return anglais;
   }
-  const std::string_view traduit = chercher(*catalogueChoisi, anglais);
+  const std::string_view traduit = chercher(*catalogue, anglais);
   return traduit.empty() ? anglais : traduit;
 }
 
-const char* traduire(const char* anglais) {
-  if (catalogueChoisi == nullptr) {
+const char* Traduction::traduire(const char* anglais) const {
+  if (catalogue == nullptr) {
     return anglais;
   }
   // The generated entries end with a NUL byte of their own.
-  const std::string_view traduit = chercher(*catalogueChoisi, anglais);
+  const std::string_view traduit = chercher(*catalogue, anglais);
   return traduit.empty() ? anglais : traduit.data();
 }
 

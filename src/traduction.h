@@ -38,18 +38,28 @@ extern const std::size_t nombreCataloguesIntegres;
 // True when a catalogue of `langue` is built in.
 bool catalogueExiste(std::string_view langue);
 
-// Makes `langue` the language of the program's texts; English for an empty
-// code or one without a catalogue. Called once, before anything is written.
-void choisirLangue(std::string_view langue);
+// The language of a run's texts: a catalogue built in, or none for English.
+// A plain value that the run holds and hands to whoever writes its texts.
+class Traduction {
+ public:
+  // English.
+  Traduction() = default;
+  // The catalogue of `langue`; English for an empty code or one without a
+  // catalogue.
+  explicit Traduction(std::string_view langue);
 
-// The code of the language chosen; empty for English.
-std::string_view langueChoisie();
+  // The code of the language; empty for English.
+  std::string_view langue() const;
 
-// `anglais` in the language chosen, or `anglais` itself when that language
-// is English or its catalogue has no entry for it.
-std::string_view traduire(std::string_view anglais);
-// The same as a C string: `anglais` itself, or a text of the catalogue.
-const char* traduire(const char* anglais);
+  // `anglais` in this language, or `anglais` itself when it is English or
+  // its catalogue has no entry for it.
+  std::string_view traduire(std::string_view anglais) const;
+  // The same as a C string: `anglais` itself, or a text of the catalogue.
+  const char* traduire(const char* anglais) const;
+
+ private:
+  const Catalogue* catalogue = nullptr;
+};
 
 // The translation of `anglais` in the catalogue of `langue`; empty when
 // there is none.
