@@ -33,6 +33,7 @@ ${CXX:-c++} -O2 -static "$travail/bonjour.cc" -o "$travail/bonjour"
 
 # Peak RSS in kB of one unattended run, as /usr/bin/time reports it.
 picMemoire() {
+  # shellcheck disable=SC2016 # $1 and $2 are the inner sh's own arguments, expanded there
   /usr/bin/time -v -o "$1/temps" sh -c 'cd "$1" && exec "$2" < /dev/null > /dev/null 2>&1' \
     sh "$1" "$simulateur"
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$1/temps"
@@ -83,15 +84,19 @@ for n in 10000 100000 1000000; do
   for d in 10 1000; do
     dossier=$travail/n$n-d$d
     if [ "$d" -eq 10 ]; then
-      set -- $mesures
+      ligne=$mesures
     else
-      set -- $(echo "$mesures" | sed -n 2p)
+      ligne=$(echo "$mesures" | sed -n 2p)
     fi
-    minimum=$1 median=$2
+    read -r minimum median _ <<EOF
+$ligne
+EOF
+    # shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
     set -- $("$sonde" chrono "$foisPlancher" /dev/null copie "$dossier" -- \
       "$sonde" lignes "$dossier/trace")
     parLigne=$1
     cmp -s "$dossier/trace" "$dossier/copie" || { echo "$0: the line copy differs" >&2; exit 1; }
+    # shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
     set -- $("$sonde" chrono "$fois" /dev/null copie "$dossier" -- /bin/cat "$dossier/trace")
     copie=$1
     lignes=$(wc -l < "$dossier/trace")
@@ -106,6 +111,7 @@ for n in 10000 100000 1000000; do
         n, d, l, t, tmed, l / t, p / 1024, (p - b) * 1024 / (n + d + 2), f, f / t, c, t / c }'
     rm -f "$dossier/copie"
     if [ "$n" -eq 1000000 ] && [ "$d" -eq 10 ]; then
+      # shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
       set -- $("$sonde" memoire "$dossier" "$simulateur" "$(longueurListing "$dossier/trace")")
       apresChargement=$1 aLaFin=$2
     fi
@@ -113,21 +119,26 @@ for n in 10000 100000 1000000; do
   done
 done
 
+# The minimum run time kept above for N = $1 and D = $2.
+temps() {
+  eval "echo \"\$temps_$1_$2\""
+}
+
 echo
 echo "| growth | D = 10 | D = 1000 |"
 echo "|---|---:|---:|"
-for paire in "10000 100000" "100000 1000000"; do
-  set -- $paire
-  eval "a=\$temps_$1_10 b=\$temps_$2_10 c=\$temps_$1_1000 e=\$temps_$2_1000"
-  awk -v de="$1" -v vers="$2" -v a="$a" -v b="$b" -v c="$c" -v e="$e" \
+for de in 10000 100000; do
+  vers=$((de * 10))
+  awk -v de="$de" -v vers="$vers" -v a="$(temps "$de" 10)" -v b="$(temps "$vers" 10)" \
+    -v c="$(temps "$de" 1000)" -v e="$(temps "$vers" 1000)" \
     'BEGIN { printf "| N %d -> %d | %.1fx | %.1fx |\n", de, vers, b / a, e / c }'
 done
 echo
 echo "| N | time D=1000 / D=10 |"
 echo "|---:|---:|"
 for n in 10000 100000 1000000; do
-  eval "a=\$temps_${n}_10 b=\$temps_${n}_1000"
-  awk -v n="$n" -v a="$a" -v b="$b" 'BEGIN { printf "| %d | %.2f |\n", n, b / a }'
+  awk -v n="$n" -v a="$(temps "$n" 10)" -v b="$(temps "$n" 1000)" \
+    'BEGIN { printf "| %d | %.2f |\n", n, b / a }'
 done
 
 echo
@@ -143,6 +154,7 @@ echo "and in turn, as many starts of the floors. Totals of a whole batch, min (m
 echo "rounds; per-program minima: the sum over the programs of each one's fastest run."
 echo
 python3 "$banc/generer.py" --lot "$travail/lot" 1000
+# shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
 set -- $("$sonde" lot "$repetitions" "$travail/lot" "$simulateur" "$travail/vide" "$travail/bonjour")
 lotSimulateur=$1 lotMedianeSimulateur=$2 lotMinimaSimulateur=$3
 lotPlancher=$4 lotMedianePlancher=$5 lotMinimaPlancher=$6
@@ -161,10 +173,13 @@ rm -rf "$travail/lot"
 echo
 echo "| start-up to first output byte, us: min (median) | stdin a pipe | stdin /dev/null |"
 echo "|---|---:|---:|"
+# shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
 set -- $("$sonde" demarrage 200 "$minuscule" -- "$sonde" bonjour)
 echo "| floor: a C++ program printing one line | $1 ($2) | $3 ($4) |"
+# shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
 set -- $("$sonde" demarrage 200 "$minuscule" -- "$simulateur")
 echo "| simulator, one-line program | $1 ($2) | $3 ($4) |"
+# shellcheck disable=SC2046 # sonde's numbers are meant to be split into $1, $2...
 set -- $("$sonde" demarrage 200 "$petit" -- "$simulateur")
 echo "| simulator, N = 10,000, D = 10 | $1 ($2) | $3 ($4) |"
 
