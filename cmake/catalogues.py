@@ -61,10 +61,13 @@ def textes_marques(dossier):
     """The marked texts of the sources, each once, in the order where they
     first stand, with where they stand."""
     textes = {}
-    for nom in sorted(os.listdir(dossier)):
-        if not nom.endswith((".cc", ".h")):
-            continue
-        with open(os.path.join(dossier, nom), encoding="utf-8") as fichier:
+    # The files of every folder under `dossier`, by their names alone: a
+    # text is said to stand in a file, whatever the layer's folder.
+    fichiers = sorted((nom, os.path.join(racine, nom))
+                      for racine, _, noms in os.walk(dossier) for nom in noms
+                      if nom.endswith((".cc", ".h")))
+    for nom, chemin in fichiers:
+        with open(chemin, encoding="utf-8") as fichier:
             source = fichier.read()
         for marque in MARQUE.finditer(source):
             texte = "".join(deschapper(m) for m in LITTERAL.findall(marque.group(1)))

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "contexte.h"
 #include "lecture.h"
 #include "relecture.h"
 #include "signalement.h"
@@ -48,25 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   // Half the inputs use a tiny buffer, so that every way through it (fill,
   // flush, text longer than the buffer) is taken all the time.
   const std::size_t capacite = taille % 2 == 0 ? 1 << 16 : 1 + taille % 61;
-  TamponSortie sortie(neant, capacite);
-  TamponSortie* const ancienneSortie = detournerSortie(&sortie);
-  Ecrivain ancienneErreur = detournerErreur(neant);
+  Contexte contexte(Reglages{neant, neant, Traduction(), false, nullptr, {}, capacite});
 
   // A third of the inputs are read through a reader's buffer of a few bytes,
   // so that words straddle its refills everywhere.
-  Lecture lecteur(taille % 3 == 0 ? 1 + (taille / 3) % 13 : LecteurMots::TAILLE_TAMPON);
+  Lecture lecteur(contexte, taille % 3 == 0 ? 1 + (taille / 3) % 13 : LecteurMots::TAILLE_TAMPON);
   const std::string texte(reinterpret_cast<const char*>(donnees), taille);
   Relecture relecture(sourceRelisibleTexte(texte),
                       taille % 5 == 0 ? 1 + (taille / 5) % 7 : std::size_t{1} << 16);
   int statut = 0;
   {
-    const ExtraitsDe extraits(&relecture);
+    const ExtraitsDe extraits(contexte.signalement, &relecture);
     statut = lecteur.lireSource(sourceTexte(texte), TableDirectives(), std::vector<Instruction>());
   }
 
-  const bool sortieIntacte = sortie.vider() && sortie.erreur() == 0;
-  detournerSortie(ancienneSortie);
-  detournerErreur(std::move(ancienneErreur));
+  const bool sortieIntacte = contexte.sortie.vider() && contexte.sortie.erreur() == 0;
   // Those writes never fail, and the status is 0 or 1 by contract.
   if ((statut != 0 && statut != 1) || !sortieIntacte) {
     std::abort();

@@ -53,8 +53,7 @@ std::string unite(std::uint16_t valeur) {
 
 Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
                        TableDirectives& directives, std::vector<Instruction>& instructions,
-                       std::vector<LignesInstruction>& lignes, std::int32_t& ORG,
-                       Sorties& sorties)
+                       std::vector<LignesInstruction>& lignes, std::int32_t& ORG, Sorties& sorties)
     : decodage(source),
       texte([this](char* octets, std::size_t n, int& erreur) {
         return decodage.lire(octets, n, erreur);
@@ -349,7 +348,8 @@ bool Chargement::echec(Message raison, std::vector<std::string> arguments) {
   if (decodage.defaut() != DefautUtf16::AUCUN) {
     sorties.signaler(defautCodage());
   } else if (mots.erreur() != 0) {
-    sorties.signaler(diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {std::strerror(mots.erreur())}));
+    sorties.signaler(
+        diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {std::strerror(mots.erreur())}));
   } else {
     sorties.signaler(diagnostic(raison, mots.place(), std::move(arguments)));
   }

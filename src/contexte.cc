@@ -5,7 +5,7 @@
 #include "plateforme.h"
 
 Contexte::Contexte(Reglages reglages)
-    : sortie(std::move(reglages.sortie)),
+    : sortie(std::move(reglages.sortie), reglages.capaciteSortie),
       langue(reglages.langue),
       signalement(std::move(reglages.erreur), reglages.diagnosticsAPart, sortie, source, langue,
                   etat),

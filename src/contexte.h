@@ -8,6 +8,7 @@
 #ifndef SIMULATEUR_CONTEXTE_H
 #define SIMULATEUR_CONTEXTE_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,8 @@ struct Reglages {
   Console* console = nullptr;
   // True once the run is to stop; none for a run that is never stopped.
   std::function<bool()> arretDemande;
+  // The bytes that standard output's buffer holds.
+  std::size_t capaciteSortie = 1 << 16;
 };
 
 class Contexte {

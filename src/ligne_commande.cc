@@ -115,10 +115,10 @@ std::string texteAide(const plateforme::Aide& aide, const Traduction& langue) {
       "  2    the command line was wrong: nothing was run\n"
       "{2}");
   std::string texte;
-  ajouterTexte(texte, langue.traduire(std::string_view(modele)),
-               {aide.autreOption.empty() ? std::string() : " | " + std::string(aide.autreOption),
-                std::string(langue.traduire(aide.etapes)),
-                std::string(langue.traduire(aide.statutsArret))});
+  ajouterTexte(
+      texte, langue.traduire(std::string_view(modele)),
+      {aide.autreOption.empty() ? std::string() : " | " + std::string(aide.autreOption),
+       std::string(langue.traduire(aide.etapes)), std::string(langue.traduire(aide.statutsArret))});
   return texte;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "table_directives.h"
 #include "tampon_sortie.h"
 
 // What the memory display asks of the screen it is shown on: a wait for a
@@ -23,7 +24,7 @@ struct Ecran {
 
 class Memoire {
  public:
-  static constexpr std::size_t TAILLE = 1000;
+  static constexpr std::size_t TAILLE = motsMemoire;
   // Words per line of the display, after the first line, which holds word 0.
   static constexpr std::size_t MOTS_PAR_LIGNE = 32;
 

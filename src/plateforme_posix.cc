@@ -6,8 +6,8 @@
 // between the test of the stop flag and the wait. A terminal that goes away
 // (its window closed: a read that finds its end, or EIO) stops the run as
 // SIGHUP does, whether or not SIGHUP itself comes.
-#include "plateforme.h"
 #include "console.h"
+#include "plateforme.h"
 #include "vue_machine.h"
 
 #include <cerrno>

@@ -20,8 +20,8 @@
 //
 // The arguments, the files and the whole writes are those of the POSIX
 // platform (plateforme_fichiers_posix.cc), on emscripten's file system.
-#include "plateforme.h"
 #include "console.h"
+#include "plateforme.h"
 #include "vue_machine.h"
 
 #include <algorithm>

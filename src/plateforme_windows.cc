@@ -15,8 +15,8 @@
 // code page back as the process ends, whichever way. A console that was made
 // for the program alone, as a double click makes it, stays open after the
 // run until a key.
-#include "plateforme.h"
 #include "console.h"
+#include "plateforme.h"
 #include "vue_machine.h"
 
 #include <atomic>

@@ -89,8 +89,8 @@ void remplir(Sortie& sortie, std::string_view modele, const std::string_view (&a
 
 }  // namespace
 
-Signalement::Signalement(Ecrivain erreur, bool aPart, TamponSortie& sortie,
-                         const NomSource& source, const Traduction& langue, FichierEtat& etat)
+Signalement::Signalement(Ecrivain erreur, bool aPart, TamponSortie& sortie, const NomSource& source,
+                         const Traduction& langue, FichierEtat& etat)
     : erreur(std::move(erreur)),
       separes(aPart),
       sortie(sortie),
@@ -201,7 +201,8 @@ int Signalement::conclureEtat(int statut) {
   }
   // Memory that runs out while it is said leaves it to memoireEpuisee.
   etatNonSignale = erreurEtat;
-  signaler(diagnostic(Message::ETAT_NON_ECRIT, {}, {etat.cheminMontre(), std::strerror(erreurEtat)}));
+  signaler(
+      diagnostic(Message::ETAT_NON_ECRIT, {}, {etat.cheminMontre(), std::strerror(erreurEtat)}));
   viderDiagnostics();
   etatNonSignale = 0;
   return statut == 0 ? 1 : statut;
@@ -268,8 +269,7 @@ int Signalement::memoireEpuisee() {
     erreurEtat = std::exchange(etatNonSignale, 0);
   }
   if (erreurEtat != 0) {
-    signalerSansAllocation(Message::ETAT_NON_ECRIT, etat.cheminMontre(),
-                           std::strerror(erreurEtat));
+    signalerSansAllocation(Message::ETAT_NON_ECRIT, etat.cheminMontre(), std::strerror(erreurEtat));
   }
   if (tubeFerme) {
     plateforme::terminerTubeFerme();
@@ -285,8 +285,7 @@ int memoireEpuiseeSansRun(const Traduction& langue) {
   LigneSansAllocation ligne(octets, sizeof octets, [](std::string_view texte) {
     static_cast<void>(plateforme::ecrire(2, texte.data(), texte.size()));
   });
-  ligne << nomProgramme << "error: " << langue.traduire(std::string_view(definition.texte))
-        << "\n";
+  ligne << nomProgramme << "error: " << langue.traduire(std::string_view(definition.texte)) << "\n";
   ligne.vider();
   return 1;
 }

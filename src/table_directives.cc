@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "conversion.h"
-#include "memoire.h"
 
 std::uint32_t TableDirectives::empreinte(std::string_view nom) {
   // FNV-1a over the bytes of a symbol, folded to 32 bits: symbols are a few
@@ -53,7 +52,7 @@ void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   }
   symbole.valeurs.push_back(valeur);
   symbole.definitions.push_back(directives.size());
-  if (Memoire::contient(valeur)) {
+  if (valeur >= 0 && static_cast<std::size_t>(valeur) < motsMemoire) {
     symbole.dernierMot = valeur;
   } else {
     symbole.horsMemoire = true;

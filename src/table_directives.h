@@ -14,6 +14,10 @@
 
 #include "enregistrements.h"
 
+// The words of the machine's memory (see Memoire), which a symbol's value
+// names when it lies from 0 to motsMemoire - 1.
+inline constexpr std::size_t motsMemoire = 1000;
+
 // What the directives say of one symbol, gathered once when they are added,
 // so that a step of the cycle looks its operand up once.
 struct Symbole {

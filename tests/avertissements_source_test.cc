@@ -201,8 +201,8 @@ TEST(AvisRedefinitions, NommeLaDefinitionQueLaMachineLit) {
   while (std::to_string(directives.lignes(lue).nom.ligne) != ligneLue) {
     ++lue;
   }
-  const Capture sortie;
-  Interpreteur interpreteur;
+  CaptureSorties capture;
+  Interpreteur interpreteur(capture.sortie);
   Memoire memoire = interpreteur.LDA(Memoire(), "X", directives);
   EXPECT_EQ(memoire.D0, std::stoi(directives[lue].retourneAdresse()));
   memoire = interpreteur.DUMP(std::move(memoire), "Y", directives);

@@ -1,8 +1,8 @@
 #include "capture_run.h"
 
 CaptureRun::CaptureRun(Traduction langue, Console* console, bool aPart)
-    : contexte(Reglages{ecrivainTexte(texteSortie), ecrivainTexte(texteErreur), langue, aPart,
-                        console, {}}) {}
+    : contexte(Reglages{
+          ecrivainTexte(texteSortie), ecrivainTexte(texteErreur), langue, aPart, console, {}}) {}
 
 std::string CaptureRun::sortie() {
   contexte.sortie.vider();

@@ -16,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include "console.h"
+#include "contexte.h"
 #include "memoire.h"
 #include "sommeil.h"
 #include "tampon_sortie.h"
+#include "traduction.h"
 
 namespace {
 
@@ -105,7 +108,7 @@ class EnfantEnAttente {
       close(pret[0]);
       close(rapport[0]);
       plateforme::preparer();
-      Console console(entree);
+      Console console(entree, Traduction());
       const char octet = 0;
       if (write(pret[1], &octet, 1) != 1) {
         _exit(1);
@@ -221,7 +224,7 @@ TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
   ecrire("abc");
   const int lecture = tube[0];
   EXPECT_EQ(sousDelai([lecture] {
-              Console console(lecture);
+              Console console(lecture, Traduction());
               return console.pause() && console.pause();
             }),
             Issue::terminee);
@@ -257,11 +260,20 @@ TEST_F(ConsoleSurTube, AffichageMemoireMontreLeTexteQuiPrecedeLAttente) {
       _exit(2);
     }
     close(sortie[1]);
-    Console console(lecture);
-    sortieStandard() << "avant\n";
+    Console console(lecture, Traduction());
+    TamponSortie sortie(ecrivainDescripteur(STDOUT_FILENO));
+    // The memory display's screen is the console's, as a run's is.
+    const Ecran ecran{[&] {
+                        if (console.peutBloquer()) {
+                          sortie.vider();
+                        }
+                        console.pause();
+                      },
+                      [&] { console.effacer(); }};
+    sortie << "avant\n";
     Memoire memoire;
     memoire.memoire[0] = 7;
-    memoire.affichageMemoire(console);
+    memoire.affichageMemoire(sortie, ecran);
     _exit(0);
   }
   close(sortie[1]);
@@ -299,7 +311,7 @@ TEST_F(ConsoleSurTube, ApresLaFinLesAttentesNeBloquentPlus) {
   fermer(tube[1]);
   const int lecture = tube[0];
   EXPECT_EQ(sousDelai([lecture] {
-              Console console(lecture);
+              Console console(lecture, Traduction());
               for (int i = 0; i < 4; ++i) {
                 if (!console.pause()) {
                   return false;
@@ -326,7 +338,7 @@ TEST_P(ErreurDeLecture, CompteCommeLaFin) {
   const int descripteur = GetParam().preparer(tube);
   ASSERT_NE(descripteur, -2);
   EXPECT_EQ(sousDelai([descripteur] {
-              Console console(descripteur);
+              Console console(descripteur, Traduction());
               return console.pause() && console.pause() && console.pause();
             }),
             Issue::terminee);
@@ -356,13 +368,11 @@ INSTANTIATE_TEST_SUITE_P(
 class SortieDetournee {
  public:
   explicit SortieDetournee(int descripteur) {
-    sortieStandard().vider();
     std::fflush(stdout);
     ancienne = dup(STDOUT_FILENO);
     dup2(descripteur, STDOUT_FILENO);
   }
   ~SortieDetournee() {
-    sortieStandard().vider();
     std::fflush(stdout);
     dup2(ancienne, STDOUT_FILENO);
     close(ancienne);
@@ -377,7 +387,7 @@ class SortieDetournee {
 TEST_F(ConsoleSurTube, EffacerNEcritRienHorsDUnTerminal) {
   {
     SortieDetournee sortie(tube[1]);
-    Console console(tube[0]);
+    Console console(tube[0], Traduction());
     console.effacer();
   }
   EXPECT_EQ(disponible(tube[0]), "");
@@ -392,7 +402,7 @@ TEST(ConsoleSurTerminal, EffacerVideLEcranEtRameneLeCurseur) {
   ASSERT_GE(esclave, 0);
   {
     SortieDetournee sortie(esclave);
-    Console console(STDIN_FILENO);
+    Console console(STDIN_FILENO, Traduction());
     console.effacer();
   }
   std::string lu;

@@ -1,5 +1,5 @@
 #include "console_windows.h"
-#include "plateforme.h"
+#include "console.h"
 
 #include <ostream>
 #include <string>
@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include "traduction.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ class ConsoleSurTube : public testing::Test {
 
 TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
   ecrire("abc");
-  Console console(descripteur);
+  Console console(descripteur, Traduction());
   EXPECT_TRUE(console.pause());
   EXPECT_TRUE(console.pause());
   EXPECT_EQ(reste(), "c");
@@ -74,7 +76,7 @@ TEST_F(ConsoleSurTube, ChaqueAttentePrendUnSeulOctet) {
 // way: either way the wait ends with exactly one of them taken, and a wait
 // that returned with nothing to read would leave both.
 TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
-  Console console(descripteur);
+  Console console(descripteur, Traduction());
   std::thread auteur([this] { ecrire("xy"); });
   EXPECT_TRUE(console.pause());
   auteur.join();
@@ -84,7 +86,7 @@ TEST_F(ConsoleSurTube, AttendLOctetQuiNestPasEncoreArrive) {
 TEST_F(ConsoleSurTube, ApresLaFinLesAttentesNeBloquentPlus) {
   ecrire("a");
   fermerEcriture();
-  Console console(descripteur);
+  Console console(descripteur, Traduction());
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(console.pause());
   }
@@ -94,7 +96,7 @@ TEST_F(ConsoleSurTube, EffacerNEcritRienHorsDUneConsole) {
   const HANDLE ancienne = GetStdHandle(STD_OUTPUT_HANDLE);
   SetStdHandle(STD_OUTPUT_HANDLE, ecriture);
   {
-    Console console(descripteur);
+    Console console(descripteur, Traduction());
     console.effacer();
   }
   SetStdHandle(STD_OUTPUT_HANDLE, ancienne);

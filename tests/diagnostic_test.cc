@@ -26,7 +26,7 @@ TEST(Diagnostic, LaLigneSelonLaGraviteEtLeLieu) {
        "error: standard output: No space left on device"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(ligneDiagnostic(c.diagnostic), c.ligne);
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic, NomSource(), Traduction()), c.ligne);
   }
 }
 
@@ -72,12 +72,11 @@ TEST(Diagnostic, LeNomDeLaSourceDonnee) {
       {"a.asm", diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "error: unknown option --foo"},
   };
   for (const auto& c : cas) {
-    nommerSource(c.nom);
-    EXPECT_EQ(nomSource(), c.nom);
-    EXPECT_EQ(ligneDiagnostic(c.diagnostic), c.ligne);
+    const NomSource source(c.nom);
+    EXPECT_EQ(source.nom, c.nom);
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic, source, Traduction()), c.ligne);
   }
-  nommerSource(std::string(nomSourceParDefaut));
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_VIDE, {1, 0})),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_VIDE, {1, 0}), NomSource(), Traduction()),
             "New.asm:1: error: the source holds no word");
 }
 

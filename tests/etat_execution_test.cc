@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostic.h"
 #include "outils.h"
 
 namespace fs = std::filesystem;
@@ -17,14 +18,16 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(EtatExecution, RunSansRienAvantLaPremiereEtape) {
-  EtatExecution etat;
+  const NomSource source;
+  EtatExecution etat(source.nom);
   EXPECT_EQ(etat.json(130),
             "{\"source\": \"New.asm\", \"status\": 130, \"steps\": 0, \"D0\": 0, \"IR\": \"\", "
             "\"memory\": {}, \"warnings\": [], \"error\": null}\n");
 }
 
 TEST(EtatExecution, MachineEtDiagnostics) {
-  EtatExecution etat;
+  const NomSource source;
+  EtatExecution etat(source.nom);
   for (int i = 0; i < 4; ++i) {
     etat.noterEtape();
   }
@@ -55,7 +58,8 @@ TEST(EtatExecution, MachineEtDiagnostics) {
 // Out of memory, the error is that one, whichever came before; the rest
 // stays as noted.
 TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
-  EtatExecution etat;
+  const NomSource source;
+  EtatExecution etat(source.nom);
   etat.noterEtape();
   etat.noterDiagnostic(diagnostic(Message::SYMBOLE_INDEFINI, Place{7, 5}, {"LDA Z", "Z"}));
   etat.noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
@@ -72,7 +76,8 @@ TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
 }
 
 TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {
-  EtatExecution etat;
+  const NomSource source;
+  EtatExecution etat(source.nom);
   std::vector<std::int16_t> mots(3, 0);
   mots[1] = 4;
   etat.noterMachine(1, "X", mots.data(), mots.size());
@@ -81,8 +86,8 @@ TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {
   EXPECT_NE(etat.json(0).find("\"D0\": 2, \"IR\": \"Y\", \"memory\": {}"), std::string::npos);
 }
 
-// A folder of its own, and the process's state file asked for in it; none
-// asked for once it ends.
+// A folder of its own, and a run's state file, of the source New.asm, to be
+// asked for in it.
 class FichierEtat : public testing::Test {
  protected:
   void SetUp() override {
@@ -91,7 +96,6 @@ class FichierEtat : public testing::Test {
     ASSERT_TRUE(fs::create_directory(dossier));
   }
   void TearDown() override {
-    demanderEtat("");
     std::error_code ignore;
     fs::remove_all(dossier, ignore);
   }
@@ -104,26 +108,29 @@ class FichierEtat : public testing::Test {
   }
 
   fs::path dossier;
+  const NomSource source;
+  // The fixture's name hides the class under test.
+  ::FichierEtat fichier;
 };
 
 TEST_F(FichierEtat, SansCheminRienNEstNote) {
-  demanderEtat("");
-  EXPECT_EQ(etatExecution(), nullptr);
-  EXPECT_EQ(ecrireEtat(0), 0);
+  fichier.demander("", source.nom);
+  EXPECT_EQ(fichier.etat(), nullptr);
+  EXPECT_EQ(fichier.ecrire(0), 0);
 }
 
 TEST_F(FichierEtat, RemplaceUnFichierExistantUneSeuleFois) {
   const fs::path chemin = dossier / "etat.json";
   std::ofstream(chemin) << "ancien";
-  demanderEtat(chemin.string());
-  ASSERT_NE(etatExecution(), nullptr);
-  etatExecution()->noterEtape();
-  EXPECT_EQ(ecrireEtat(143), 0);
+  fichier.demander(chemin.string(), source.nom);
+  ASSERT_NE(fichier.etat(), nullptr);
+  fichier.etat()->noterEtape();
+  EXPECT_EQ(fichier.ecrire(143), 0);
   const auto ecrit = lireFichier(chemin.string());
   ASSERT_TRUE(ecrit);
   EXPECT_NE(ecrit->find("\"status\": 143, \"steps\": 1,"), std::string::npos);
   // A later end writes nothing more.
-  EXPECT_EQ(ecrireEtat(0), 0);
+  EXPECT_EQ(fichier.ecrire(0), 0);
   EXPECT_EQ(lireFichier(chemin.string()), ecrit);
   EXPECT_EQ(fichiers(), std::vector<std::string>{"etat.json"});
 }
@@ -132,8 +139,8 @@ TEST_F(FichierEtat, RemplaceUnFichierExistantUneSeuleFois) {
 // file's own on every system.
 TEST_F(FichierEtat, UnNomAccentueEstCeluiDuFichier) {
   const std::string nom = "\xc3\xa9tat \xc3\xa9l\xc3\xa8ve.json";
-  demanderEtat(dossier.u8string() + "/" + nom);
-  EXPECT_EQ(ecrireEtat(0), 0);
+  fichier.demander(dossier.u8string() + "/" + nom, source.nom);
+  EXPECT_EQ(fichier.ecrire(0), 0);
   std::vector<std::string> noms;
   for (const auto& entree : fs::directory_iterator(dossier)) {
     noms.push_back(entree.path().filename().u8string());
@@ -142,16 +149,16 @@ TEST_F(FichierEtat, UnNomAccentueEstCeluiDuFichier) {
 }
 
 TEST_F(FichierEtat, DossierAbsentNeLaisseRien) {
-  demanderEtat((dossier / "absent" / "etat.json").string());
-  EXPECT_EQ(ecrireEtat(0), ENOENT);
-  EXPECT_EQ(cheminEtat(), (dossier / "absent" / "etat.json").string());
+  fichier.demander((dossier / "absent" / "etat.json").string(), source.nom);
+  EXPECT_EQ(fichier.ecrire(0), ENOENT);
+  EXPECT_EQ(fichier.chemin(), (dossier / "absent" / "etat.json").string());
   EXPECT_TRUE(fichiers().empty());
 }
 
 TEST_F(FichierEtat, UnDossierALaPlaceGardeLeDossierEtNeLaisseRien) {
   fs::create_directory(dossier / "etat.json");
-  demanderEtat((dossier / "etat.json").string());
-  EXPECT_NE(ecrireEtat(0), 0);
+  fichier.demander((dossier / "etat.json").string(), source.nom);
+  EXPECT_NE(fichier.ecrire(0), 0);
   EXPECT_TRUE(fs::is_directory(dossier / "etat.json"));
   EXPECT_EQ(fichiers(), std::vector<std::string>{"etat.json"});
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "capture.h"
+#include "capture_run.h"
 
 namespace {
 
@@ -40,11 +41,11 @@ class ConversionEtSet : public testing::TestWithParam<CasSet> {};
 
 TEST_P(ConversionEtSet, ValeurEtTrace) {
   const CasSet& cas = GetParam();
-  Interpreteur interpreteur;
+  CaptureSorties sortie;
+  Interpreteur interpreteur(sortie.sortie);
   EXPECT_EQ(interpreteur.convertisseurStringInt(cas.operande), cas.convertiSansPremier);
   EXPECT_EQ(interpreteur.convertisseurIntStringToInt(cas.operande), cas.convertiEntier);
 
-  Capture sortie;
   const Memoire avant;
   const Memoire apres = interpreteur.SET(avant, cas.operande);
   const std::string op = cas.operande;
@@ -66,10 +67,10 @@ TEST(Add, EnveloppeAuxDeuxBoutsSansRienEcrire) {
       {12, "5", 17},   {12, "#5", 12},   {32767, "1", -32768},    {-32768, "-1", 32767},
       {0, "65537", 1}, {0, "-65536", 0}, {100, "2147483647", 99}, {-1, "99999999999999999999", -2}};
   for (const auto& c : cas) {
-    Interpreteur interpreteur;
+    CaptureSorties sortie;
+    Interpreteur interpreteur(sortie.sortie);
     Memoire memoire;
     memoire.D0 = c.D0;
-    Capture sortie;
     const Memoire apres = interpreteur.ADD(memoire, c.operande);
     EXPECT_EQ(apres.D0, c.resultat) << c.D0 << " + " << c.operande;
     EXPECT_EQ(sortie.contenu(), "");
@@ -78,8 +79,8 @@ TEST(Add, EnveloppeAuxDeuxBoutsSansRienEcrire) {
 }
 
 TEST(Add, LaisseIrDuSetPrecedent) {
-  Interpreteur interpreteur;
-  Capture sortie;
+  CaptureSorties sortie;
+  Interpreteur interpreteur(sortie.sortie);
   Memoire memoire = interpreteur.SET(Memoire(), "#3");
   memoire = interpreteur.ADD(memoire, "4");
   EXPECT_EQ(memoire.D0, 7);
@@ -111,18 +112,19 @@ class Symboles : public testing::Test {
   }
 
   TableDirectives directives;
-  Interpreteur interpreteur;
+  // The run whose standard output the interpreter writes to.
+  CaptureRun run;
+  Interpreteur interpreteur{run.contexte.sortie};
 };
 
 TEST_F(Symboles, TraceDeStaPuisLdaPuisDump) {
-  Capture sortie;
   Memoire memoire = sta("X");
   EXPECT_EQ(memoire.memoire[100], 7);
   memoire = interpreteur.LDA(memoire, "X", directives);
   EXPECT_EQ(memoire.D0, 100);
   memoire = interpreteur.DUMP(memoire, "X", directives);
   EXPECT_EQ(memoire.D0, 100);
-  EXPECT_EQ(sortie.contenu(),
+  EXPECT_EQ(run.sortie(),
             "Lecture Memoire\nMBR <- STA X\nIR <-  STA X\nEXECUTE : STA X\n-------\n"
             "IR<operand> : 100\nMAR <- 7\nMBR <- D0\n"
             "Lecture Memoire\nMBR <- LDA X\nIR <-  LDA X\n"
@@ -131,16 +133,14 @@ TEST_F(Symboles, TraceDeStaPuisLdaPuisDump) {
 }
 
 TEST_F(Symboles, SymboleEnDoubleEcritLesDeuxMotsEtMontreLeDernier) {
-  Capture sortie;
   const Memoire memoire = sta("D");
   EXPECT_EQ(memoire.memoire[10], 7);
   EXPECT_EQ(memoire.memoire[20], 7);
-  EXPECT_NE(sortie.contenu().find("IR<operand> : 20\n"), std::string::npos);
+  EXPECT_NE(run.sortie().find("IR<operand> : 20\n"), std::string::npos);
   EXPECT_EQ(interpreteur.LDA(Memoire(), "D", directives).D0, 20);
 }
 
 TEST_F(Symboles, NomsComparesALaCasseEtAuCaracterePres) {
-  Capture sortie;
   EXPECT_EQ(interpreteur.LDA(Memoire(), "x", directives).D0, 5);
   EXPECT_EQ(interpreteur.LDA(Memoire(), "X", directives).D0, 100);
   Memoire sept;
@@ -149,7 +149,6 @@ TEST_F(Symboles, NomsComparesALaCasseEtAuCaracterePres) {
 }
 
 TEST_F(Symboles, SymboleInconnu) {
-  Capture sortie;
   Memoire memoire;
   memoire.D0 = -4;
   memoire = interpreteur.DUMP(memoire, "Q", directives);
@@ -157,17 +156,16 @@ TEST_F(Symboles, SymboleInconnu) {
   EXPECT_EQ(interpreteur.retourneIR(), "Q");
   memoire = sta("Q");
   EXPECT_EQ(memoire.memoire, Memoire().memoire);
-  EXPECT_EQ(sortie.contenu(),
+  EXPECT_EQ(run.sortie(),
             "Lecture Memoire\nMBR <- DUMP Q\nIR <-  DUMP Q\nMBR -> -4\n"
             "Lecture Memoire\nMBR <- STA Q\nIR <-  STA Q\nEXECUTE : STA Q\n-------\n"
             "IR<operand> : 0\nMAR <- 7\nMBR <- D0\n");
 }
 
 TEST_F(Symboles, ValeursEnSeizeBits) {
-  Capture sortie;
   EXPECT_EQ(interpreteur.LDA(Memoire(), "GRAND", directives).D0, -32768);
   const Memoire memoire = interpreteur.DUMP(Memoire(), "GRAND", directives);
-  EXPECT_NE(sortie.contenu().find("MBR -> -32768\n"), std::string::npos);
+  EXPECT_NE(run.sortie().find("MBR -> -32768\n"), std::string::npos);
   EXPECT_EQ(memoire.D0, -32768);
   Memoire apresSet = interpreteur.SET(Memoire(), "#5");
   EXPECT_EQ(interpreteur.DUMP(apresSet, "ZERO", directives).D0, 0);
@@ -184,18 +182,19 @@ TEST_F(Symboles, AdressesDeStaAuxBordsDeLaMemoire) {
       {"LOIN", 999, "IR<operand> : 999\n"},
   };
   for (const auto& c : cas) {
-    Capture sortie;
-    Capture erreur(Flux::ERREUR);
+    // Each case's own output: what the run writes from here on.
+    const std::size_t depart = run.sortie().size();
+    const std::size_t departErreur = run.erreur().size();
     const Memoire memoire = sta(c.symbole);
     Memoire attendue;
     if (c.adresse >= 0) {
       attendue.memoire[static_cast<std::size_t>(c.adresse)] = 7;
     }
     EXPECT_EQ(memoire.memoire, attendue.memoire) << c.symbole;
-    EXPECT_NE(sortie.contenu().find(c.ligneAdresse), std::string::npos) << c.symbole;
+    EXPECT_NE(run.sortie().substr(depart).find(c.ligneAdresse), std::string::npos) << c.symbole;
     // The warning about an address outside memory is the cycle's, after the
     // step's lines.
-    EXPECT_EQ(erreur.contenu(), "") << c.symbole;
+    EXPECT_EQ(run.erreur().substr(departErreur), "") << c.symbole;
   }
 }
 
@@ -210,11 +209,12 @@ TEST_F(Symboles, LignesDesRegistresCommeLaTraceLesMontre) {
              {Mnemonique::STOP, "0"},  {Mnemonique::AUTRE, "1"}, {Mnemonique::PROG, " "}};
   for (const auto& c : cas) {
     for (const bool fetch : {true, false}) {
-      Capture sortie;
+      // Each case's own output: what the run writes from here on.
+      const std::size_t depart = run.sortie().size();
       Memoire memoire;
       memoire.D0 = -6;
       if (fetch) {
-        sortieStandard() << "\n\nphase FETCH\nPC : 41\nMAR <- 41\n";
+        run.contexte.sortie << "\n\nphase FETCH\nPC : 41\nMAR <- 41\n";
       }
       switch (c.mnemonique) {
         case Mnemonique::SET:
@@ -239,7 +239,7 @@ TEST_F(Symboles, LignesDesRegistresCommeLaTraceLesMontre) {
       }
       std::string derniereMAR;
       std::string derniereMBR;
-      const std::string trace = sortie.contenu();
+      const std::string trace = run.sortie().substr(depart);
       for (std::size_t debut = 0; debut < trace.size();) {
         const std::size_t fin = trace.find('\n', debut);
         const std::string ligne = trace.substr(debut, fin - debut);

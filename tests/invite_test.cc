@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plateforme.h"
+#include "console.h"
 #include "traduction.h"
 
 namespace {

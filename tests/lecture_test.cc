@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "capture_run.h"
 #include "utf16.h"
 
 namespace {
@@ -24,14 +24,13 @@ struct Charge {
 
 Charge charger(const std::string& source, std::size_t tailleTampon = LecteurMots::TAILLE_TAMPON) {
   Charge charge;
-  Capture sortie;
-  Capture erreur(Flux::ERREUR);
-  Lecture lecteur(tailleTampon);
+  CaptureRun run;
+  Lecture lecteur(run.contexte, tailleTampon);
   charge.complet = lecteur.charger(sourceTexte(source), charge.directives, charge.instructions);
   charge.ORG = lecteur.retourneORG();
   charge.lignes = lecteur.retourneLignes();
-  charge.sortie = sortie.contenu();
-  charge.erreur = erreur.contenu();
+  charge.sortie = run.sortie();
+  charge.erreur = run.erreur();
   return charge;
 }
 
@@ -442,15 +441,14 @@ TEST(Lecture, UneLectureInterrompueParUnArretNeDitRien) {
       }
       return pris;
     };
-    Capture sortie;
-    Capture erreur(Flux::ERREUR);
-    Lecture lecteur(3);
+    CaptureRun run;
+    Lecture lecteur(run.contexte, 3);
     TableDirectives directives;
     std::vector<Instruction> instructions;
     EXPECT_FALSE(lecteur.charger(interrompue, directives, instructions))
         << testing::PrintToString(c.lu);
-    EXPECT_EQ(sortie.contenu(), c.sortie) << testing::PrintToString(c.lu);
-    EXPECT_EQ(erreur.contenu(), "") << testing::PrintToString(c.lu);
+    EXPECT_EQ(run.sortie(), c.sortie) << testing::PrintToString(c.lu);
+    EXPECT_EQ(run.erreur(), "") << testing::PrintToString(c.lu);
   }
 }
 

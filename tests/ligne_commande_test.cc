@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
+#include "capture_run.h"
 
 namespace {
 
@@ -83,7 +83,9 @@ TEST(LigneCommande, SourceEtOptions) {
     const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
     EXPECT_EQ(ligne.demande, c.demande) << texte(c.arguments);
     EXPECT_EQ(ligne.options, c.options) << texte(c.arguments);
-    EXPECT_EQ(ligne.erreur ? ligneDiagnostic(*ligne.erreur) : "", c.erreur) << texte(c.arguments);
+    EXPECT_EQ(ligne.erreur ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction()) : "",
+              c.erreur)
+        << texte(c.arguments);
   }
 }
 
@@ -135,22 +137,20 @@ TEST(LigneCommande, CeQueChaqueDemandeEcrit) {
        "simulateur: error: one source only: a.asm and b.asm\nTry 'simulateur --help'.\n"},
   };
   for (const auto& c : cas) {
-    Capture sortie;
-    Capture erreur(Flux::ERREUR);
+    CaptureRun run;
     int statut = 0;
-    const std::optional<Options> options = lireLigneCommande(c.arguments, statut);
+    const std::optional<Options> options = lireLigneCommande(run.contexte, c.arguments, statut);
     EXPECT_EQ(options.has_value(), c.executer) << texte(c.arguments);
     EXPECT_EQ(statut, c.statut) << texte(c.arguments);
-    EXPECT_EQ(sortie.contenu().substr(0, c.executer ? std::string::npos : c.sortie.size()),
-              c.sortie)
+    EXPECT_EQ(run.sortie().substr(0, c.executer ? std::string::npos : c.sortie.size()), c.sortie)
         << texte(c.arguments);
-    EXPECT_EQ(erreur.contenu(), c.erreur) << texte(c.arguments);
+    EXPECT_EQ(run.erreur(), c.erreur) << texte(c.arguments);
   }
 }
 
 TEST(LigneCommande, TexteAideAvecLaPartDeLaPlateforme) {
   const plateforme::Aide aide = {"/?", "ETAPES\n", "  7    STATUTS\n"};
-  const std::string texte = texteAide(aide);
+  const std::string texte = texteAide(aide, Traduction());
   EXPECT_EQ(texte.substr(0, texte.find('\n', texte.find('\n') + 1)),
             "Usage: simulateur [--state FILE] [SOURCE]\n"
             "       simulateur -h | --help | /? | --version");
@@ -159,7 +159,7 @@ TEST(LigneCommande, TexteAideAvecLaPartDeLaPlateforme) {
   ASSERT_GE(texte.size(), fin.size());
   EXPECT_EQ(texte.substr(texte.size() - fin.size()), fin);
 
-  const std::string sansAutre = texteAide({"", "", ""});
+  const std::string sansAutre = texteAide({"", "", ""}, Traduction());
   EXPECT_EQ(sansAutre.substr(0, sansAutre.find('\n', sansAutre.find('\n') + 1)),
             "Usage: simulateur [--state FILE] [SOURCE]\n"
             "       simulateur -h | --help | --version");

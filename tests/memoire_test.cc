@@ -5,9 +5,24 @@
 #include <gtest/gtest.h>
 
 #include "capture.h"
+#include "console.h"
 #include "plateforme.h"
+#include "tampon_sortie.h"
+#include "traduction.h"
 
 namespace {
+
+// The screen of `console`, as a run shows the memory on it: a wait that may
+// block comes after all of `sortie` is out.
+Ecran ecranDe(Console& console, TamponSortie& sortie) {
+  return Ecran{[&console, &sortie] {
+                 if (console.peutBloquer()) {
+                   sortie.vider();
+                 }
+                 console.pause();
+               },
+               [&console] { console.effacer(); }};
+}
 
 TEST(Memoire, ToutAZeroALaConstruction) {
   const Memoire memoire;
@@ -58,8 +73,10 @@ TEST(Memoire, AffichageDUneMemoireNeuve) {
       attendu += '\n';
     }
   }
-  Capture sortie;
-  Memoire().affichageMemoire();
+  // The console on standard input, as a run's.
+  Console console(0, Traduction());
+  CaptureSorties sortie;
+  Memoire().affichageMemoire(sortie.sortie, ecranDe(console, sortie.sortie));
   EXPECT_EQ(sortie.contenu(), attendu);
 }
 
@@ -67,8 +84,9 @@ TEST(Memoire, AffichageDUnMotNegatif) {
   Memoire memoire;
   memoire.memoire[1] = -1;
   memoire.memoire[999] = 32767;
-  Capture sortie;
-  memoire.affichageMemoire();
+  Console console(0, Traduction());
+  CaptureSorties sortie;
+  memoire.affichageMemoire(sortie.sortie, ecranDe(console, sortie.sortie));
   const std::string texte = sortie.contenu();
   EXPECT_EQ(texte.substr(0, 6), "0 \n-1 ");
   EXPECT_EQ(texte.substr(texte.size() - 9), " 0 32767 ");

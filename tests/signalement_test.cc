@@ -1,41 +1,50 @@
 #include "signalement.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "contexte.h"
 #include "etat_execution.h"
 #include "fausse_destination.h"
 #include "outils.h"
 
 namespace {
 
-// Standard output and standard error put in the place of the process's own
-// for the test, both onto one destination, so that their order shows.
-class Detournement {
+// A run whose standard output and standard error both go onto one
+// destination, so that their order shows.
+class RunSurDestination {
  public:
-  explicit Detournement(FausseDestination& destination)
-      : sortie(destination.ecrivain()),
-        ancienneSortie(detournerSortie(&sortie)),
-        ancienneErreur(detournerErreur(destination.ecrivain())) {}
-  ~Detournement() {
-    diagnosticsAPart(false);
-    detournerSortie(ancienneSortie);
-    detournerErreur(std::move(ancienneErreur));
-  }
-  Detournement(const Detournement&) = delete;
-  Detournement& operator=(const Detournement&) = delete;
+  explicit RunSurDestination(FausseDestination& destination)
+      : contexte(Reglages{
+            sortieSur(destination), destination.ecrivain(), Traduction(), false, nullptr, {}}) {}
+  RunSurDestination(const RunSurDestination&) = delete;
+  RunSurDestination& operator=(const RunSurDestination&) = delete;
 
-  TamponSortie sortie;
+  // Makes standard output fail with EIO, as a write that failed leaves it.
+  void faireEchouerLaSortie() {
+    sortieEchouee = true;
+    contexte.sortie << 'x';
+    contexte.sortie.vider();
+  }
 
  private:
-  TamponSortie* ancienneSortie;
-  Ecrivain ancienneErreur;
+  // Standard output's writer: onto `destination` until it is made to fail.
+  Ecrivain sortieSur(FausseDestination& destination) {
+    return [this, ecrire = destination.ecrivain()](const char* octets, std::size_t n) {
+      return sortieEchouee ? EIO : ecrire(octets, n);
+    };
+  }
+
+  bool sortieEchouee = false;
+
+ public:
+  Contexte contexte;
 };
 
 Diagnostic inconnu(std::size_t ligne, const std::string& mot) {
@@ -47,11 +56,11 @@ Diagnostic inconnu(std::size_t ligne, const std::string& mot) {
 TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
   FausseDestination destination;
   {
-    Detournement detournement(destination);
-    sortieStandard() << "IR<operand> : " << 12 << '\n' << "PC : 101\n";
-    signaler(diagnostic(Message::OPERANDE_MANQUANT, {3, 5}, {"LDA"}));
-    sortieStandard() << "MAR <- " << 3 << '\n';
-    sortieStandard().vider();
+    RunSurDestination run(destination);
+    run.contexte.sortie << "IR<operand> : " << 12 << '\n' << "PC : 101\n";
+    run.contexte.signalement.signaler(diagnostic(Message::OPERANDE_MANQUANT, {3, 5}, {"LDA"}));
+    run.contexte.sortie << "MAR <- " << 3 << '\n';
+    run.contexte.sortie.vider();
   }
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
@@ -64,14 +73,15 @@ TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
 TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
   FausseDestination destination;
   {
-    Detournement detournement(destination);
-    diagnosticsAPart(true);
-    sortieStandard() << "PC : 101\n";
-    signaler(inconnu(3, "ici"));
-    signaler(inconnu(4, "la"));
+    RunSurDestination run(destination);
+    Signalement& signalement = run.contexte.signalement;
+    signalement.diagnosticsAPart(true);
+    run.contexte.sortie << "PC : 101\n";
+    signalement.signaler(inconnu(3, "ici"));
+    signalement.signaler(inconnu(4, "la"));
     EXPECT_EQ(destination.appels, 0);
-    diagnosticsAPart(false);
-    sortieStandard().vider();
+    signalement.diagnosticsAPart(false);
+    run.contexte.sortie.vider();
   }
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{
@@ -84,14 +94,15 @@ TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
   const std::string longue(7000, 'x');
   std::string attendu;
   {
-    Detournement detournement(longues);
-    diagnosticsAPart(true);
+    RunSurDestination run(longues);
+    Signalement& signalement = run.contexte.signalement;
+    signalement.diagnosticsAPart(true);
     for (std::size_t k = 0; k < 5; ++k) {
-      signaler(inconnu(k + 1, longue));
+      signalement.signaler(inconnu(k + 1, longue));
       attendu += "simulateur: New.asm:" + std::to_string(k + 1) + ": warning: " + longue +
                  " is not an instruction; this step does nothing\n";
     }
-    viderSorties();
+    signalement.viderSorties();
   }
   EXPECT_EQ(longues.tout(), attendu);
   EXPECT_GT(longues.ecritures.size(), 1u);
@@ -105,15 +116,12 @@ TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
 // nothing more, but why the run cannot go on still shows.
 TEST(Signaler, ApresUnEchecDeLaSortieSeulesLesErreursSontEcrites) {
   FausseDestination destination;
-  Detournement detournement(destination);
-  signaler(inconnu(7, "ADDD"));
-  TamponSortie echouee([](const char*, std::size_t) { return EIO; }, 1);
-  echouee << 'x';
-  echouee.vider();
-  TamponSortie* const ancienne = detournerSortie(&echouee);
-  signaler(inconnu(8, "ADDE"));
-  signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {"Input/output error"}));
-  detournerSortie(ancienne);
+  RunSurDestination run(destination);
+  Signalement& signalement = run.contexte.signalement;
+  signalement.signaler(inconnu(7, "ADDD"));
+  run.faireEchouerLaSortie();
+  signalement.signaler(inconnu(8, "ADDE"));
+  signalement.signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {"Input/output error"}));
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{
                 "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
@@ -126,12 +134,12 @@ TEST(Signaler, ApresUnEchecDeLaSortieSeulesLesErreursSontEcrites) {
 // run ends, without a place; the status is 1.
 TEST(Signaler, MemoireEpuiseeApresToutCeQuiEtaitEcrit) {
   FausseDestination destination;
-  Detournement detournement(destination);
-  SortieStandard sortie;
-  diagnosticsAPart(true);
-  sortieStandard() << "DIRECTIVES\n\n";
-  signaler(inconnu(7, "ADDD"));
-  EXPECT_EQ(sortie.memoireEpuisee(), 1);
+  RunSurDestination run(destination);
+  Signalement& signalement = run.contexte.signalement;
+  signalement.diagnosticsAPart(true);
+  run.contexte.sortie << "DIRECTIVES\n\n";
+  signalement.signaler(inconnu(7, "ADDD"));
+  EXPECT_EQ(signalement.memoireEpuisee(), 1);
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{
                 "DIRECTIVES\n\n",
@@ -165,23 +173,13 @@ TEST(Signaler, MemoireEpuiseeEcritLEtatPuisLeDitEnDernier) {
   };
   for (const Cas& c : cas) {
     FausseDestination destination;
-    Detournement detournement(destination);
-    TamponSortie echouee([](const char*, std::size_t) { return EIO; }, 1);
-    TamponSortie* ancienne = nullptr;
+    RunSurDestination run(destination);
     if (c.sortieEchouee) {
-      echouee << 'x';
-      echouee.vider();
-      ancienne = detournerSortie(&echouee);
+      run.faireEchouerLaSortie();
     }
-    demanderEtat(c.chemin);
-    etatExecution()->noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
-    {
-      SortieStandard sortie;
-      EXPECT_EQ(sortie.memoireEpuisee(), 1);
-    }
-    if (c.sortieEchouee) {
-      detournerSortie(ancienne);
-    }
+    run.contexte.demanderEtat(c.chemin);
+    run.contexte.etat.etat()->noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
+    EXPECT_EQ(run.contexte.signalement.memoireEpuisee(), 1);
     EXPECT_EQ(destination.ecritures, c.lignes) << c.chemin;
     const auto etat = lireFichier(c.chemin);
     EXPECT_EQ(etat.has_value(), c.chemin == ecrit);
@@ -193,17 +191,17 @@ TEST(Signaler, MemoireEpuiseeEcritLEtatPuisLeDitEnDernier) {
                 std::string::npos)
           << *etat;
     }
-    demanderEtat("");
   }
   std::error_code ignore;
   fs::remove_all(dossier, ignore);
 }
 
-// The excerpts come from the source read again while one is set.
+// The excerpts of `signalement` come from the source read again while one
+// is set.
 class Extraits {
  public:
-  explicit Extraits(const std::string& source)
-      : relecture(sourceRelisibleTexte(source)), extraits(&relecture) {}
+  Extraits(Signalement& signalement, const std::string& source)
+      : relecture(sourceRelisibleTexte(source)), extraits(signalement, &relecture) {}
 
  private:
   Relecture relecture;
@@ -215,12 +213,13 @@ class Extraits {
 TEST(Signaler, LExtraitSuitSaLigneDansLaMemeEcriture) {
   FausseDestination destination;
   {
-    Detournement detournement(destination);
-    Extraits extraits("PROG\n  LAD X\nSTOP 0\n");
-    signaler(diagnostic(Message::MNEMONIQUE_INCONNU, {2, 3}, {"LAD"}));
-    signaler(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Input/output error"}));
-    signaler(diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "Try this.\n");
-    signaler(diagnostic(Message::SOURCE_VIDE, {3, 0}));
+    RunSurDestination run(destination);
+    Signalement& signalement = run.contexte.signalement;
+    Extraits extraits(signalement, "PROG\n  LAD X\nSTOP 0\n");
+    signalement.signaler(diagnostic(Message::MNEMONIQUE_INCONNU, {2, 3}, {"LAD"}));
+    signalement.signaler(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Input/output error"}));
+    signalement.signaler(diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "Try this.\n");
+    signalement.signaler(diagnostic(Message::SOURCE_VIDE, {3, 0}));
   }
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{
@@ -241,13 +240,14 @@ TEST(Signaler, LesBlocsNeSeparentPasUneLigneDeSonExtrait) {
   }
   FausseDestination destination;
   {
-    Detournement detournement(destination);
-    Extraits extraits(source);
-    diagnosticsAPart(true);
+    RunSurDestination run(destination);
+    Signalement& signalement = run.contexte.signalement;
+    Extraits extraits(signalement, source);
+    signalement.diagnosticsAPart(true);
     for (std::size_t k = 0; k < 400; ++k) {
-      signaler(inconnu(k + 1, "NOP" + std::to_string(k)));
+      signalement.signaler(inconnu(k + 1, "NOP" + std::to_string(k)));
     }
-    viderSorties();
+    signalement.viderSorties();
   }
   ASSERT_GT(destination.ecritures.size(), 1u);
   std::size_t diagnostics = 0;

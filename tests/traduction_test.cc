@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console.h"
 #include "diagnostic.h"
 #include "ligne_commande.h"
 #include "messages.h"
@@ -12,21 +13,22 @@
 
 namespace {
 
-// Each test chooses its language; English comes back after it.
+// Each test writes its texts in French, about the source that a run reads
+// when the command line names none.
 class EnFrancais : public testing::Test {
  protected:
-  void SetUp() override { choisirLangue("fr"); }
-  void TearDown() override { choisirLangue(""); }
+  const Traduction fr{"fr"};
+  const NomSource source;
 };
 
 TEST_F(EnFrancais, LaLigneGardeLeNomLeLieuEtLesEtiquettes) {
-  ASSERT_EQ(langueChoisie(), "fr");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {"LAD"})),
+  ASSERT_EQ(fr.langue(), "fr");
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {"LAD"}), source, fr),
             "New.asm:6: warning: LAD n'est pas une instruction\u00a0; cette \u00e9tape ne fait "
             "rien");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"})),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"}), source, fr),
             "New.asm:6: error: LDA n'a pas d'op\u00e9rande");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"--x"})),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"--x"}), source, fr),
             "error: option inconnue --x");
 }
 
@@ -44,7 +46,8 @@ TEST_F(EnFrancais, LesArgumentsRestentCeuxDeLEleve) {
             "STA TOTL: no directive defines TOTL, so nothing is stored; did you mean TOTAL, on "
             "line 2?");
   EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SYMBOLE_INDEFINI_STA_VOISIN, {9, 3},
-                                       {"STA TOTL", "TOTL", "TOTAL", "2"})),
+                                       {"STA TOTL", "TOTL", "TOTAL", "2"}),
+                            source, fr),
             "New.asm:9: warning: STA TOTL\u00a0: aucune directive ne d\u00e9finit TOTL, donc "
             "rien n'est rang\u00e9\u00a0; vouliez-vous dire TOTAL, \u00e0 la ligne 2\u00a0?");
 }
@@ -55,32 +58,37 @@ TEST_F(EnFrancais, LesArgumentsRestentCeuxDeLEleve) {
 TEST_F(EnFrancais, LeTexteDUneErreurDuSysteme) {
   const Diagnostic absent =
       diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"});
-  EXPECT_EQ(ligneDiagnostic(absent), "New.asm: error: Aucun fichier ou dossier de ce nom");
+  EXPECT_EQ(ligneDiagnostic(absent, source, fr),
+            "New.asm: error: Aucun fichier ou dossier de ce nom");
   EXPECT_EQ(texteMessage(absent), "No such file or directory");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::ETAT_NON_ECRIT, {},
-                                       {"Permission denied", "Permission denied"})),
+  EXPECT_EQ(ligneDiagnostic(
+                diagnostic(Message::ETAT_NON_ECRIT, {}, {"Permission denied", "Permission denied"}),
+                source, fr),
             "error: --state Permission denied\u00a0: Permission refus\u00e9e");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Unknown error 999"})),
-            "New.asm: error: Unknown error 999");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"Invalid argument"})),
-            "error: option inconnue Invalid argument");
+  EXPECT_EQ(
+      ligneDiagnostic(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Unknown error 999"}), source, fr),
+      "New.asm: error: Unknown error 999");
+  EXPECT_EQ(
+      ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"Invalid argument"}), source, fr),
+      "error: option inconnue Invalid argument");
 }
 
 TEST(Traduction, AnglaisSansCatalogue) {
-  choisirLangue("");
-  EXPECT_EQ(langueChoisie(), "");
-  EXPECT_STREQ(traduire(plateforme::invitePause), "Press any key to continue . . .");
-  choisirLangue("xx");
-  EXPECT_EQ(langueChoisie(), "");
-  EXPECT_STREQ(traduire(plateforme::invitePause), "Press any key to continue . . .");
+  const Traduction anglais("");
+  EXPECT_EQ(anglais.langue(), "");
+  EXPECT_STREQ(anglais.traduire(plateforme::invitePause), "Press any key to continue . . .");
+  const Traduction inconnue("xx");
+  EXPECT_EQ(inconnue.langue(), "");
+  EXPECT_STREQ(inconnue.traduire(plateforme::invitePause), "Press any key to continue . . .");
   EXPECT_FALSE(catalogueExiste("xx"));
   EXPECT_FALSE(catalogueExiste(""));
   EXPECT_TRUE(catalogueExiste("fr"));
 }
 
 TEST_F(EnFrancais, UnTexteHorsDuCatalogueResteTelQuel) {
-  EXPECT_EQ(traduire(std::string_view("not a text of the program")), "not a text of the program");
-  EXPECT_STREQ(traduire(plateforme::invitePause), "Appuyez sur une touche pour continuer...");
+  EXPECT_EQ(fr.traduire(std::string_view("not a text of the program")),
+            "not a text of the program");
+  EXPECT_STREQ(fr.traduire(plateforme::invitePause), "Appuyez sur une touche pour continuer...");
 }
 
 // French typography, in every entry of every text of the program: a
@@ -119,7 +127,7 @@ TEST(Traduction, TypographieFrancaise) {
 // The help keeps to 80 columns in French too, and its second line stands
 // under the first one's command.
 TEST_F(EnFrancais, LAideTientEnQuatreVingtsColonnes) {
-  const std::string aide = texteAide(plateforme::aide());
+  const std::string aide = texteAide(plateforme::aide(), fr);
   ASSERT_EQ(aide.rfind("Usage\u00a0: simulateur [--state FICHIER] [SOURCE]\n"
                        "        simulateur -h | --help",
                        0),
