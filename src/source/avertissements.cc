@@ -5,7 +5,6 @@
 
 #include "commentaires.h"
 #include "conversion.h"
-#include "memoire.h"
 #include "ressemblance.h"
 
 namespace {
@@ -120,10 +119,10 @@ void verifierSymbole(const std::string& nom, bool sta, const std::string& argume
     return;
   }
   for (const std::int16_t adresse : symbole->valeurs) {
-    if (!Memoire::contient(adresse)) {
+    if (adresse < 0 || static_cast<std::size_t>(adresse) >= motsMemoire) {
       avertissements.push_back(diagnostic(
           Message::ADRESSE_HORS_MEMOIRE, place,
-          {contexte(nom, argument), std::to_string(adresse), std::to_string(Memoire::TAILLE - 1)}));
+          {contexte(nom, argument), std::to_string(adresse), std::to_string(motsMemoire - 1)}));
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "capture.h"
-#include "capture_run.h"
+#include "capture.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ class Symboles : public testing::Test {
 
   TableDirectives directives;
   // The run whose standard output the interpreter writes to.
-  CaptureRun run;
-  Interpreteur interpreteur{run.contexte.sortie};
+  CaptureSorties run;
+  Interpreteur interpreteur{run.sortie};
 };
 
 TEST_F(Symboles, TraceDeStaPuisLdaPuisDump) {
@@ -124,7 +124,7 @@ TEST_F(Symboles, TraceDeStaPuisLdaPuisDump) {
   EXPECT_EQ(memoire.D0, 100);
   memoire = interpreteur.DUMP(memoire, "X", directives);
   EXPECT_EQ(memoire.D0, 100);
-  EXPECT_EQ(run.sortie(),
+  EXPECT_EQ(run.contenu(),
             "Lecture Memoire\nMBR <- STA X\nIR <-  STA X\nEXECUTE : STA X\n-------\n"
             "IR<operand> : 100\nMAR <- 7\nMBR <- D0\n"
             "Lecture Memoire\nMBR <- LDA X\nIR <-  LDA X\n"
@@ -136,7 +136,7 @@ TEST_F(Symboles, SymboleEnDoubleEcritLesDeuxMotsEtMontreLeDernier) {
   const Memoire memoire = sta("D");
   EXPECT_EQ(memoire.memoire[10], 7);
   EXPECT_EQ(memoire.memoire[20], 7);
-  EXPECT_NE(run.sortie().find("IR<operand> : 20\n"), std::string::npos);
+  EXPECT_NE(run.contenu().find("IR<operand> : 20\n"), std::string::npos);
   EXPECT_EQ(interpreteur.LDA(Memoire(), "D", directives).D0, 20);
 }
 
@@ -156,7 +156,7 @@ TEST_F(Symboles, SymboleInconnu) {
   EXPECT_EQ(interpreteur.retourneIR(), "Q");
   memoire = sta("Q");
   EXPECT_EQ(memoire.memoire, Memoire().memoire);
-  EXPECT_EQ(run.sortie(),
+  EXPECT_EQ(run.contenu(),
             "Lecture Memoire\nMBR <- DUMP Q\nIR <-  DUMP Q\nMBR -> -4\n"
             "Lecture Memoire\nMBR <- STA Q\nIR <-  STA Q\nEXECUTE : STA Q\n-------\n"
             "IR<operand> : 0\nMAR <- 7\nMBR <- D0\n");
@@ -165,7 +165,7 @@ TEST_F(Symboles, SymboleInconnu) {
 TEST_F(Symboles, ValeursEnSeizeBits) {
   EXPECT_EQ(interpreteur.LDA(Memoire(), "GRAND", directives).D0, -32768);
   const Memoire memoire = interpreteur.DUMP(Memoire(), "GRAND", directives);
-  EXPECT_NE(run.sortie().find("MBR -> -32768\n"), std::string::npos);
+  EXPECT_NE(run.contenu().find("MBR -> -32768\n"), std::string::npos);
   EXPECT_EQ(memoire.D0, -32768);
   Memoire apresSet = interpreteur.SET(Memoire(), "#5");
   EXPECT_EQ(interpreteur.DUMP(apresSet, "ZERO", directives).D0, 0);
@@ -183,18 +183,18 @@ TEST_F(Symboles, AdressesDeStaAuxBordsDeLaMemoire) {
   };
   for (const auto& c : cas) {
     // Each case's own output: what the run writes from here on.
-    const std::size_t depart = run.sortie().size();
-    const std::size_t departErreur = run.erreur().size();
+    const std::size_t depart = run.contenu().size();
+    const std::size_t departDiagnostics = run.diagnostics().size();
     const Memoire memoire = sta(c.symbole);
     Memoire attendue;
     if (c.adresse >= 0) {
       attendue.memoire[static_cast<std::size_t>(c.adresse)] = 7;
     }
     EXPECT_EQ(memoire.memoire, attendue.memoire) << c.symbole;
-    EXPECT_NE(run.sortie().substr(depart).find(c.ligneAdresse), std::string::npos) << c.symbole;
+    EXPECT_NE(run.contenu().substr(depart).find(c.ligneAdresse), std::string::npos) << c.symbole;
     // The warning about an address outside memory is the cycle's, after the
     // step's lines.
-    EXPECT_EQ(run.erreur().substr(departErreur), "") << c.symbole;
+    EXPECT_EQ(run.diagnostics().size(), departDiagnostics) << c.symbole;
   }
 }
 
@@ -210,11 +210,11 @@ TEST_F(Symboles, LignesDesRegistresCommeLaTraceLesMontre) {
   for (const auto& c : cas) {
     for (const bool fetch : {true, false}) {
       // Each case's own output: what the run writes from here on.
-      const std::size_t depart = run.sortie().size();
+      const std::size_t depart = run.contenu().size();
       Memoire memoire;
       memoire.D0 = -6;
       if (fetch) {
-        run.contexte.sortie << "\n\nphase FETCH\nPC : 41\nMAR <- 41\n";
+        run.sortie << "\n\nphase FETCH\nPC : 41\nMAR <- 41\n";
       }
       switch (c.mnemonique) {
         case Mnemonique::SET:
@@ -239,7 +239,7 @@ TEST_F(Symboles, LignesDesRegistresCommeLaTraceLesMontre) {
       }
       std::string derniereMAR;
       std::string derniereMBR;
-      const std::string trace = run.sortie().substr(depart);
+      const std::string trace = run.contenu().substr(depart);
       for (std::size_t debut = 0; debut < trace.size();) {
         const std::size_t fin = trace.find('\n', debut);
         const std::string ligne = trace.substr(debut, fin - debut);
