@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "capture.h"
-#include "capture.h"
 
 namespace {
 
