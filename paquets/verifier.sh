@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the packages that paquets/construire.sh made, as a lab administrator
-# and a student would use them: the manual page lints clean; the .deb of
-# this machine passes lintian, installs, runs an example, has its manual page
-# found, and leaves nothing behind once removed; the arm64 .deb passes
+# and a student would use them: docs/platforms.md names each of them; the
+# manual page lints clean; the .deb of this machine passes lintian,
+# installs, runs an example, has its manual page found, and leaves nothing
+# behind once removed; the arm64 .deb passes
 # lintian and, unpacked, holds what it should and runs an example under
 # qemu-user; each .tar.gz holds the program, its manual page and the
 # examples, without the lintian overrides, and runs an example (under
@@ -54,10 +55,11 @@ groff -K utf8 -man -ww -z "$page" 2>&1 | tee "$travail/groff"
 [ ! -s "$travail/groff" ] || echec "groff warns about the French manual page"
 mandoc -T lint -W warning "$page" || echec "mandoc warns about the French manual page"
 
-echo "-- the README names every package built"
+echo "-- docs/platforms.md names every package built"
 for fichier in "$paquets"/simulateur[-_]"$version"[-_]*; do
   case $fichier in *.sha256) continue ;; esac
-  grep -qF "\`$(basename "$fichier")\`" README.md || echec "the README does not name $(basename "$fichier")"
+  grep -qF "\`$(basename "$fichier")\`" docs/platforms.md ||
+    echec "docs/platforms.md does not name $(basename "$fichier")"
 done
 
 # The fields and the files that every .deb must have, whatever its
