@@ -10,7 +10,10 @@ else()
 endif()
 
 install(TARGETS simulateur RUNTIME DESTINATION ${dossier_programme})
-install(FILES README.md DESTINATION ${dossier_documents})
+# The README and the guides it links to, where its links lead.
+install(FILES README.md CONTRIBUTING.md DESTINATION ${dossier_documents})
+file(GLOB guides CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${guides} DESTINATION ${dossier_documents}/docs)
 # The examples' sources only: the expected outputs beside some are the tests'.
 install(DIRECTORY examples/ DESTINATION ${dossier_documents}/examples
   FILES_MATCHING PATTERN "New.asm")

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Checks the packages that paquets/construire.sh made, as a lab administrator
-# and a student would use them: the manual page lints clean; the .deb of
-# this machine passes lintian, installs, runs an example, has its manual page
-# found, and leaves nothing behind once removed; the arm64 .deb passes
-# lintian and, unpacked, holds what it should and runs an example under
-# qemu-user; each .tar.gz holds the program, its manual page and the
-# examples, without the lintian overrides, and runs an example (under
-# qemu-user for ARM); the .zip holds what a student needs, and its
-# simulateur.exe runs an unpacked example under Wine, in a Wine prefix of
-# this script's own, made before. Needs root, for dpkg.
+# and a student would use them: docs/platforms.md names each of them; the
+# manual page lints clean; the .deb of this machine passes lintian,
+# installs, runs an example, has its manual page found, and leaves nothing
+# behind once removed; the arm64 .deb passes lintian and, unpacked, holds
+# what it should and runs an example under qemu-user; each .tar.gz holds the
+# program, its manual page, the README and its guides (whose links lead
+# somewhere), and the examples, without the lintian overrides, and runs an
+# example (under qemu-user for ARM); the .zip holds what a student needs,
+# and its simulateur.exe runs an unpacked example under Wine, in a Wine
+# prefix of this script's own, made before. Needs root, for dpkg.
 #   paquets/verifier.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +41,9 @@ echec() {
   exit 1
 }
 
+# The guides that the README links to, which every package holds beside it.
+guides=(CONTRIBUTING.md docs/*.md docs/*.png)
+
 echo "-- manual page, as the release build made it"
 page=$racine/build/release/simulateur.1
 grep -q "^\.TH SIMULATEUR 1 [0-9-]* \"simulateur $version\"" "$page" ||
@@ -54,10 +58,11 @@ groff -K utf8 -man -ww -z "$page" 2>&1 | tee "$travail/groff"
 [ ! -s "$travail/groff" ] || echec "groff warns about the French manual page"
 mandoc -T lint -W warning "$page" || echec "mandoc warns about the French manual page"
 
-echo "-- the README names every package built"
+echo "-- docs/platforms.md names every package built"
 for fichier in "$paquets"/simulateur[-_]"$version"[-_]*; do
   case $fichier in *.sha256) continue ;; esac
-  grep -qF "\`$(basename "$fichier")\`" README.md || echec "the README does not name $(basename "$fichier")"
+  grep -qF "\`$(basename "$fichier")\`" docs/platforms.md ||
+    echec "docs/platforms.md does not name $(basename "$fichier")"
 done
 
 # The fields and the files that every .deb must have, whatever its
@@ -75,6 +80,7 @@ verifierDeb() {
   fichiers=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\.||')
   for chemin in /usr/bin/simulateur /usr/share/man/man1/simulateur.1.gz \
     /usr/share/man/fr/man1/simulateur.1.gz /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
+    "${guides[@]/#//usr/share/doc/simulateur/}" \
     /usr/share/doc/simulateur/examples/exemple_commente/New.asm \
     /usr/share/lintian/overrides/simulateur; do
     grep -qx "$chemin" <<< "$fichiers" || echec "$(basename "$deb") lacks $chemin"
@@ -140,12 +146,14 @@ for paire in x86_64:X86-64 aarch64:AArch64; do
   archive=$paquets/$nom.tar.gz
   contenu=$(tar -tzf "$archive")
   for chemin in bin/simulateur share/man/man1/simulateur.1.gz share/man/fr/man1/simulateur.1.gz \
-    share/doc/simulateur/README.md \
+    share/doc/simulateur/README.md "${guides[@]/#/share/doc/simulateur/}" \
     share/doc/simulateur/examples/exemple_commente/New.asm; do
     grep -qx "$nom/$chemin" <<< "$contenu" || echec "$nom.tar.gz lacks $chemin"
   done
   if grep -q lintian <<< "$contenu"; then echec "$nom.tar.gz carries the lintian overrides"; fi
   tar -xzf "$archive" -C "$travail"
+  python3 tests/docs/liens.py "$travail/$nom/share/doc/simulateur" ||
+    echec "links of the README or its guides in $nom.tar.gz lead nowhere"
   verifierProgramme "$travail/$nom/bin/simulateur" "${paire#*:}"
   emulateur=
   [ "$processeur" = "$(uname -m)" ] || emulateur=qemu-$processeur
@@ -156,7 +164,7 @@ echo "-- .zip"
 zip=$paquets/simulateur-$version-windows-x86_64.zip
 unzip -q "$zip" -d "$travail/zip"
 dossier=$travail/zip/simulateur-$version-windows-x86_64
-for chemin in simulateur.exe README.md examples/exemple_commente/New.asm; do
+for chemin in simulateur.exe README.md "${guides[@]}" examples/exemple_commente/New.asm; do
   [ -f "$dossier/$chemin" ] || echec "the .zip lacks $chemin"
 done
 # Wine's first start in a new prefix writes notes of its own on standard
