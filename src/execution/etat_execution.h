@@ -1,6 +1,6 @@
 // The state of a run as it ends, for the graders who read outcomes as data:
 // the steps that ran, the machine they left and every diagnostic, gathered
-// as the run goes, then written as one JSON object (see the README for its
+// as the run goes, then written as one JSON object (see docs/teachers.md for its
 // keys). A run has one, in its FichierEtat, made only when a state file is
 // asked for.
 //
