@@ -6,6 +6,35 @@
 #include "interpreteur.h"
 #include "texte_decimal.h"
 
+namespace {
+
+// The execute phase of `mnemonique` on `argument`. The machine is moved into
+// the operation and handed back: its words are not copied at every step.
+Memoire executer(Interpreteur& interpreteur, Memoire memoire, Mnemonique mnemonique,
+                 const std::string& argument, const Symbole* symbole, TamponSortie& sortie) {
+  switch (mnemonique) {
+    case Mnemonique::SET:
+      return interpreteur.SET(std::move(memoire), argument);
+    case Mnemonique::STA:
+      return interpreteur.STA(std::move(memoire), argument, symbole);
+    case Mnemonique::DUMP:
+      return interpreteur.DUMP(std::move(memoire), argument, symbole);
+    case Mnemonique::LDA:
+      return interpreteur.LDA(std::move(memoire), argument, symbole);
+    case Mnemonique::ADD:
+      return interpreteur.ADD(std::move(memoire), argument);
+    case Mnemonique::STOP:
+      sortie << "STOP => FINISHED !!!\n";
+      break;
+    case Mnemonique::PROG:
+    case Mnemonique::AUTRE:
+      break;
+  }
+  return memoire;
+}
+
+}  // namespace
+
 int Interactions::comparaison(std::vector<Instruction> instructions, TableDirectives directives,
                               std::int32_t ORG, std::vector<LignesInstruction> lignes,
                               Sorties& sorties, const Cycle& cycle) {
@@ -35,31 +64,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     if (fetch) {
       sortie << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue() << '\n';
     }
-    // The machine is moved into the operation and handed back: its words
-    // are not copied at every step.
-    switch (mnemonique) {
-      case Mnemonique::SET:
-        memoire = interpreteur.SET(std::move(memoire), argument);
-        break;
-      case Mnemonique::STA:
-        memoire = interpreteur.STA(std::move(memoire), argument, symbole);
-        break;
-      case Mnemonique::DUMP:
-        memoire = interpreteur.DUMP(std::move(memoire), argument, symbole);
-        break;
-      case Mnemonique::LDA:
-        memoire = interpreteur.LDA(std::move(memoire), argument, symbole);
-        break;
-      case Mnemonique::ADD:
-        memoire = interpreteur.ADD(std::move(memoire), argument);
-        break;
-      case Mnemonique::STOP:
-        sortie << "STOP => FINISHED !!!\n";
-        break;
-      case Mnemonique::PROG:
-      case Mnemonique::AUTRE:
-        break;
-    }
+    memoire = executer(interpreteur, std::move(memoire), mnemonique, argument, symbole, sortie);
     const bool lignesConnues = i < lignes.size() && lignes[i].nom != 0;
     if (lignesConnues) {
       for (const Diagnostic& avertissement :
