@@ -1,6 +1,18 @@
 // The console of a run: the key waits with their prompt, and the clearing
-// of the screen (see plateforme.h for how a wait behaves on a terminal, a
-// pipe or a file). Each platform's file implements it.
+// of the screen. Each platform's file implements it; the run that makes a
+// Console owns it.
+//
+// A Console reads keys from one input. When the keys come from a terminal or
+// a console window, a wait shows a prompt on that terminal (never on standard
+// output), takes one key press without echo and without Enter, then erases
+// the prompt; the terminal's settings are changed only for the time of a wait
+// and are put back on every way out of it. When the keys come from a pipe or
+// a file, a wait takes one byte and shows nothing; once the input has ended,
+// the waits return at once. Whoever waits asks first whether the wait may
+// block (peutBloquer) and, if so, flushes standard output and the
+// diagnostics held back, so that all earlier output is on the screen when
+// the user is asked for a key; keys from a file, or a device such as
+// /dev/null, never make the run wait.
 #ifndef SIMULATEUR_CONSOLE_H
 #define SIMULATEUR_CONSOLE_H
 

@@ -15,21 +15,9 @@
 // The rest of the program is the same everywhere and never includes a
 // system header; the platform, for its part, knows nothing of the rest of
 // the program but the plain data it is handed. The process-wide state that
-// the platform keeps is only what the process has once: the flags that the
-// signal and control handlers set, the terminal's saved mode, and that
-// memory.
-//
-// A Console reads keys from one input. When the keys come from a terminal or
-// a console window, a wait shows a prompt on that terminal (never on standard
-// output), takes one key press without echo and without Enter, then erases
-// the prompt; the terminal's settings are changed only for the time of a wait
-// and are put back on every way out of it. When the keys come from a pipe or
-// a file, a wait takes one byte and shows nothing; once the input has ended,
-// the waits return at once. Whoever waits asks first whether the wait may
-// block (peutBloquer) and, if so, flushes standard output and the
-// diagnostics held back, so that all earlier output is on the screen when
-// the user is asked for a key; keys from a file, or a device such as
-// /dev/null, never make the run wait.
+// the platform keeps is only what the process has once: what the signal
+// and control handlers touch (the stop flags, the wait under way and its
+// prompt), the terminal's saved mode, and that memory.
 #ifndef SIMULATEUR_PLATEFORME_H
 #define SIMULATEUR_PLATEFORME_H
 
