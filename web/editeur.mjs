@@ -1,29 +1,30 @@
-// The editor of New.asm (CodeMirror), bundled into an IIFE script that the
-// page loads after page.js. It keeps the bytes of the program as they came
-// (an opened file, a share link, the stored text), so that they run as in
-// the console while the text is unedited; once edited, the program is the
-// UTF-8 of the text. It also marks the line of the step just run and lists
-// the diagnostics of the run, each a button that goes to its line.
+// The editor of New.asm (CodeMirror), bundled with its modules into an IIFE
+// script that the page loads after page.js. It keeps the bytes of the
+// program as they came (an opened file, a share link, the stored text), so
+// that they run as in the console while the text is unedited; once edited,
+// the program is the UTF-8 of the text. It also marks the line of the step
+// just run and lists the diagnostics of the run, each a button that goes to
+// its line.
 import {
   defaultKeymap,
   history as historique,
   historyKeymap,
   isolateHistory,
 } from '@codemirror/commands';
-import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
-import { Compartment, EditorState, StateEffect, StateField, Transaction } from '@codemirror/state';
+import { syntaxHighlighting } from '@codemirror/language';
+import { Compartment, EditorState, Transaction } from '@codemirror/state';
 import {
-  Decoration,
   EditorView,
-  MatchDecorator,
-  ViewPlugin,
-  WidgetType,
   drawSelection,
   highlightSpecialChars,
   keymap,
   lineNumbers,
 } from '@codemirror/view';
-import { tags } from '@lezer/highlight';
+
+import { decoder, depuisBase64, versBase64 } from './codage.js';
+import { controles } from './controles.js';
+import { couleurs, langage } from './langage.js';
+import { ligneMarquee, marquer } from './ligne_marquee.js';
 
 const cleStockage = 'simulateur.New.asm';
 const prefixeLien = '#source=';
@@ -45,113 +46,6 @@ const message = document.getElementById('messageEditeur');
 const listeDiagnostics = document.getElementById('diagnostics');
 // The page's language (langue.js, loaded before this script).
 const { t, afficher } = langue;
-
-// base64url, without padding, of any bytes, and back (null when it is not).
-function versBase64(octets) {
-  let binaire = '';
-  for (let i = 0; i < octets.length; i += 0x8000) {
-    binaire += String.fromCharCode(...octets.subarray(i, i + 0x8000));
-  }
-  return btoa(binaire).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-function depuisBase64(texte) {
-  try {
-    const binaire = atob(texte.replace(/-/g, '+').replace(/_/g, '/'));
-    const octets = new Uint8Array(binaire.length);
-    for (let i = 0; i < binaire.length; i += 1) {
-      octets[i] = binaire.charCodeAt(i);
-    }
-    return octets;
-  } catch {
-    return null;
-  }
-}
-
-// The text that bytes stand for, as best it can be told: UTF-16 after its
-// mark, UTF-8 otherwise (its mark skipped, bytes that are no UTF-8 shown as
-// U+FFFD). The bytes themselves are what runs.
-function decoder(octets) {
-  if (octets[0] === 0xff && octets[1] === 0xfe) {
-    return new TextDecoder('utf-16le').decode(octets);
-  }
-  if (octets[0] === 0xfe && octets[1] === 0xff) {
-    return new TextDecoder('utf-16be').decode(octets);
-  }
-  return new TextDecoder('utf-8').decode(octets);
-}
-
-// The words of the language: the section words, the mnemonics, the
-// directive words, numbers (SET's #n too); a line's first word in the
-// directive section, up to its ORG line, is the symbol it defines. There
-// are no comments.
-const motsSection = new Set(['DIRECTIVES', 'PROG']);
-const mnemoniques = new Set(['SET', 'ADD', 'LDA', 'STA', 'DUMP', 'STOP']);
-const motsDirective = new Set(['VAR', 'ORG']);
-const langage = StreamLanguage.define({
-  name: 'New.asm',
-  startState: () => ({ directives: false }),
-  copyState: (etat) => ({ ...etat }),
-  token(flux, etat) {
-    if (flux.eatSpace()) {
-      return null;
-    }
-    const debut = flux.sol() || /^\s*$/.test(flux.string.slice(0, flux.pos));
-    const mot = flux.match(/^\S+/)[0];
-    if (motsSection.has(mot)) {
-      etat.directives = mot === 'DIRECTIVES';
-      return 'keyword';
-    }
-    if (mnemoniques.has(mot)) {
-      etat.directives = false;
-      return 'keyword';
-    }
-    if (motsDirective.has(mot)) {
-      etat.directives &&= mot !== 'ORG';
-      return 'typeName';
-    }
-    if (/^#?[-+]?\d+$/.test(mot)) {
-      return 'number';
-    }
-    return debut && etat.directives ? 'labelName' : 'variableName';
-  },
-});
-const couleurs = HighlightStyle.define([
-  { tag: tags.keyword, color: '#6f1d8a', fontWeight: 'bold' },
-  { tag: tags.typeName, color: '#0b4f8a' },
-  { tag: tags.number, color: '#14622a' },
-  { tag: tags.labelName, color: '#8a3b00' },
-]);
-
-// The line of the step just run, marked for the eye and for screen readers.
-const marquer = StateEffect.define();
-const marqueLigne = Decoration.line({
-  class: 'cm-etape',
-  attributes: { 'aria-current': 'step' },
-});
-const ligneMarquee = StateField.define({
-  create: () => ({ ligne: null, decorations: Decoration.none }),
-  update(valeur, transaction) {
-    let ligne = valeur.ligne;
-    for (const effet of transaction.effects) {
-      if (effet.is(marquer)) {
-        ligne = effet.value;
-      }
-    }
-    if (ligne !== null && ligne > transaction.state.doc.lines) {
-      ligne = null;
-    }
-    if (ligne === valeur.ligne && !transaction.docChanged) {
-      return valeur;
-    }
-    const decorations =
-      ligne === null
-        ? Decoration.none
-        : Decoration.set([marqueLigne.range(transaction.state.doc.line(ligne).from)]);
-    return { ligne, decorations };
-  },
-  provide: (champ) => EditorView.decorations.from(champ, (valeur) => valeur.decorations),
-});
 
 // What was last put in the editor: its bytes, and whether the text is still
 // theirs (unedited); whether the text holds edits not saved to a file.
@@ -237,49 +131,6 @@ function attributsContenu() {
     autocorrect: 'off',
   });
 }
-
-// The control characters but tab (C0, DEL) as the terminal shows them, the
-// symbols of the Control Pictures block, which name them to a screen reader
-// too: each run of one character is one element, since a line of NUL bytes
-// would put thousands of elements in view, and the editor then took a
-// quarter of a second to lay them out. A run is drawn as far as it is in
-// view, as the other decorations are.
-class Controles extends WidgetType {
-  constructor(code, nombre) {
-    super();
-    this.code = code;
-    this.nombre = nombre;
-  }
-  eq(autre) {
-    return autre.code === this.code && autre.nombre === this.nombre;
-  }
-  toDOM() {
-    const element = document.createElement('span');
-    element.className = 'cm-specialChar';
-    element.title = `U+${this.code.toString(16).toUpperCase().padStart(4, '0')}`;
-    const symbole = this.code === 0x7f ? '\u2421' : String.fromCharCode(0x2400 + this.code);
-    element.textContent = symbole.repeat(this.nombre);
-    return element;
-  }
-  ignoreEvent() {
-    return false;
-  }
-}
-const decorateurControles = new MatchDecorator({
-  regexp: /([\x00-\x08\x0b-\x1f\x7f])\1*/g,
-  decoration: (m) => Decoration.replace({ widget: new Controles(m[1].charCodeAt(0), m[0].length) }),
-});
-const controles = ViewPlugin.fromClass(
-  class {
-    constructor(vue) {
-      this.decorations = decorateurControles.createDeco(vue);
-    }
-    update(mise) {
-      this.decorations = decorateurControles.updateDeco(mise, this.decorations);
-    }
-  },
-  { decorations: (plugin) => plugin.decorations },
-);
 
 const extensions = [
   lineNumbers(),
