@@ -1,10 +1,10 @@
-// The editor of New.asm (CodeMirror), bundled with its modules into an IIFE
-// script that the page loads after page.js. It keeps the bytes of the
-// program as they came (an opened file, a share link, the stored text), so
-// that they run as in the console while the text is unedited; once edited,
-// the program is the UTF-8 of the text. It also marks the line of the step
-// just run and lists the diagnostics of the run, each a button that goes to
-// its line.
+// The editor of New.asm (CodeMirror). It keeps the bytes of the program as
+// they came (an opened file, a share link, the stored text), so that they
+// run as in the console while the text is unedited; once edited, the
+// program is the UTF-8 of the text. It also marks the line of the step just
+// run and lists the diagnostics of the run, each a button that goes to its
+// line. installerEditeur puts it in the page and gives what the page's
+// other parts use of it.
 import {
   defaultKeymap,
   history as historique,
@@ -20,10 +20,12 @@ import {
   keymap,
   lineNumbers,
 } from '@codemirror/view';
+import EXEMPLES from 'construit:exemples';
 
 import { decoder, depuisBase64, versBase64 } from './codage.js';
 import { controles } from './controles.js';
 import { couleurs, langage } from './langage.js';
+import { afficher, t } from './langue.js';
 import { ligneMarquee, marquer } from './ligne_marquee.js';
 
 const cleStockage = 'simulateur.New.asm';
@@ -44,8 +46,10 @@ const boutonEnregistrer = document.getElementById('enregistrerSource');
 const boutonPartager = document.getElementById('partager');
 const message = document.getElementById('messageEditeur');
 const listeDiagnostics = document.getElementById('diagnostics');
-// The page's language (langue.js, loaded before this script).
-const { t, afficher } = langue;
+
+// The page's object (page.js), and the editor's view once it is made.
+let simulateur;
+let vue;
 
 // What was last put in the editor: its bytes, and whether the text is still
 // theirs (unedited); whether the text holds edits not saved to a file.
@@ -132,35 +136,48 @@ function attributsContenu() {
   });
 }
 
-const extensions = [
-  lineNumbers(),
-  historique(),
-  drawSelection(),
-  controles,
-  // The other special characters, as CodeMirror marks them.
-  highlightSpecialChars({
-    specialChars:
-      /[\u0080-\u009f\u00ad\u061c\u200b\u200e\u200f\u2028\u2029\u202d\u202e\u2066\u2067\u2069\ufeff\ufff9-\ufffc]/,
-  }),
-  langage,
-  syntaxHighlighting(couleurs),
-  ligneMarquee,
-  keymap.of([...defaultKeymap, ...historyKeymap]),
-  etiquette.of(attributsContenu()),
-  EditorView.updateListener.of((mise) => {
-    if (!mise.docChanged || chargement) {
-      return;
-    }
-    brut = false;
-    nonEnregistre = true;
-    oublierLien();
-    stocker();
-  }),
-];
-const vue = new EditorView({ parent: conteneur, state: EditorState.create({ extensions }) });
-afficher(conteneur, () => {
-  vue.dispatch({ effects: etiquette.reconfigure(attributsContenu()) });
-});
+// What the editor does besides CodeMirror's basics: the line numbers, the
+// control characters, the language's colours, the marked line, its name,
+// and the storage of each edit.
+function extensions() {
+  return [
+    lineNumbers(),
+    historique(),
+    drawSelection(),
+    controles,
+    // The other special characters, as CodeMirror marks them.
+    highlightSpecialChars({
+      specialChars:
+        /[\u0080-\u009f\u00ad\u061c\u200b\u200e\u200f\u2028\u2029\u202d\u202e\u2066\u2067\u2069\ufeff\ufff9-\ufffc]/,
+    }),
+    langage,
+    syntaxHighlighting(couleurs),
+    ligneMarquee,
+    keymap.of([...defaultKeymap, ...historyKeymap]),
+    etiquette.of(attributsContenu()),
+    EditorView.updateListener.of((mise) => {
+      if (!mise.docChanged || chargement) {
+        return;
+      }
+      brut = false;
+      nonEnregistre = true;
+      oublierLien();
+      stocker();
+    }),
+  ];
+}
+
+// Makes the editor in its place of the page, its name for screen readers
+// in the page's language.
+function creerVue() {
+  vue = new EditorView({
+    parent: conteneur,
+    state: EditorState.create({ extensions: extensions() }),
+  });
+  afficher(conteneur, () => {
+    vue.dispatch({ effects: etiquette.reconfigure(attributsContenu()) });
+  });
+}
 
 // Puts bytes in the editor in place of its text. The replacement is one
 // edit in the history, so that Undo brings the text before it back, but
@@ -345,7 +362,7 @@ function viderDiagnostics(execution) {
 }
 
 function ajouterDiagnostic(d) {
-  const execution = window.simulateur.courante?.() ?? null;
+  const execution = simulateur.courante();
   if (execution !== executionListee) {
     viderDiagnostics(execution);
   }
@@ -383,95 +400,114 @@ function ajouterDiagnostic(d) {
   listeDiagnostics.parentElement.hidden = false;
 }
 
-const placeholder = document.createElement('option');
-placeholder.value = '';
-afficher(placeholder, () => {
-  placeholder.textContent = t('choose one');
-});
-choixExemple.appendChild(placeholder);
-for (const nom of Object.keys(EXEMPLES)) {
-  const option = document.createElement('option');
-  option.value = nom;
-  option.textContent = nom;
-  choixExemple.appendChild(option);
-}
-choixExemple.addEventListener('change', () => {
-  const nom = choixExemple.value;
-  choixExemple.value = '';
-  if (nom !== '' && remplacementAccepte()) {
-    charger(new TextEncoder().encode(EXEMPLES[nom]));
-    oublierLien();
+// The menu of the bundled examples: one replaces the editor's text.
+function remplirExemples() {
+  const placeholder = document.createElement('option');
+  placeholder.value = '';
+  afficher(placeholder, () => {
+    placeholder.textContent = t('choose one');
+  });
+  choixExemple.appendChild(placeholder);
+  for (const nom of Object.keys(EXEMPLES)) {
+    const option = document.createElement('option');
+    option.value = nom;
+    option.textContent = nom;
+    choixExemple.appendChild(option);
   }
-});
-
-boutonOuvrir.addEventListener('click', () => fichier.click());
-fichier.addEventListener('change', () => {
-  const f = fichier.files[0];
-  fichier.value = '';
-  if (f) {
-    ouvrirFichier(f);
-  }
-});
-// A file dropped anywhere on the page opens it, before the editor would
-// insert its text.
-document.addEventListener(
-  'dragover',
-  (evenement) => {
-    if (evenement.dataTransfer?.types.includes('Files')) {
-      evenement.preventDefault();
+  choixExemple.addEventListener('change', () => {
+    const nom = choixExemple.value;
+    choixExemple.value = '';
+    if (nom !== '' && remplacementAccepte()) {
+      charger(new TextEncoder().encode(EXEMPLES[nom]));
+      oublierLien();
     }
-  },
-  true,
-);
-document.addEventListener(
-  'drop',
-  (evenement) => {
-    const f = evenement.dataTransfer?.files[0];
+  });
+}
+
+// The buttons of the editor, the file dropped on the page and the share
+// link opened in it.
+function brancher() {
+  boutonOuvrir.addEventListener('click', () => fichier.click());
+  fichier.addEventListener('change', () => {
+    const f = fichier.files[0];
+    fichier.value = '';
     if (f) {
-      evenement.preventDefault();
-      evenement.stopPropagation();
       ouvrirFichier(f);
     }
-  },
-  true,
-);
-boutonEnregistrer.addEventListener('click', enregistrer);
-boutonPartager.addEventListener('click', partager);
-// A link opened in the page as it is; declined, it leaves the address bar,
-// so that a reload keeps the edits.
-window.addEventListener('hashchange', () => {
-  const lien = octetsDuLien();
-  if (lien === null) {
-    return;
-  }
-  if (remplacementAccepte()) {
-    charger(lien);
-  } else {
-    oublierLien();
-  }
-});
-
-// A share link wins over the stored text, which wins over the first example.
-const lien = octetsDuLien();
-if (lien !== null) {
-  charger(lien, false);
-} else if (!restaurer()) {
-  charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''), false);
+  });
+  // A file dropped anywhere on the page opens it, before the editor would
+  // insert its text.
+  document.addEventListener(
+    'dragover',
+    (evenement) => {
+      if (evenement.dataTransfer?.types.includes('Files')) {
+        evenement.preventDefault();
+      }
+    },
+    true,
+  );
+  document.addEventListener(
+    'drop',
+    (evenement) => {
+      const f = evenement.dataTransfer?.files[0];
+      if (f) {
+        evenement.preventDefault();
+        evenement.stopPropagation();
+        ouvrirFichier(f);
+      }
+    },
+    true,
+  );
+  boutonEnregistrer.addEventListener('click', enregistrer);
+  boutonPartager.addEventListener('click', partager);
+  // A link opened in the page as it is; declined, it leaves the address bar,
+  // so that a reload keeps the edits.
+  window.addEventListener('hashchange', () => {
+    const lien = octetsDuLien();
+    if (lien === null) {
+      return;
+    }
+    if (remplacementAccepte()) {
+      charger(lien);
+    } else {
+      oublierLien();
+    }
+  });
 }
 
-// The page's events of the current run.
-const simulateur = window.simulateur;
-simulateur.ecouter('lancement', (execution) => {
-  viderDiagnostics(execution);
-  marquerLigne(null);
-});
-simulateur.ecouter('vue', (machine) => marquerLigne(machine ? machine.ligne : null));
-simulateur.ecouter('diagnostic', ajouterDiagnostic);
-simulateur.editeur = {
-  octets,
-  marquerLigne,
-  allerA,
-  texte: () => vue.state.doc.toString(),
-  ligneMarquee: () => vue.state.field(ligneMarquee).ligne,
-  vue,
-};
+// A share link wins over the stored text, which wins over the first example.
+function chargerAuDepart() {
+  const lien = octetsDuLien();
+  if (lien !== null) {
+    charger(lien, false);
+  } else if (!restaurer()) {
+    charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''), false);
+  }
+}
+
+// Puts the editor in the page, with the program it starts on, and follows
+// the current run of `simulateur`, the page's object (page.js). Gives what
+// the page's other parts use of the editor.
+export function installerEditeur(simulateurDonne) {
+  simulateur = simulateurDonne;
+  creerVue();
+  remplirExemples();
+  brancher();
+  chargerAuDepart();
+
+  // The page's events of the current run.
+  simulateur.ecouter('lancement', (execution) => {
+    viderDiagnostics(execution);
+    marquerLigne(null);
+  });
+  simulateur.ecouter('vue', (machine) => marquerLigne(machine ? machine.ligne : null));
+  simulateur.ecouter('diagnostic', ajouterDiagnostic);
+  return {
+    octets,
+    marquerLigne,
+    allerA,
+    texte: () => vue.state.doc.toString(),
+    ligneMarquee: () => vue.state.field(ligneMarquee).ligne,
+    vue,
+  };
+}
