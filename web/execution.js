@@ -2,23 +2,17 @@
 // which the build bundles with the module into one text, made into the
 // worker through a blob URL, which works from file:// and from any host),
 // and this object keeps what the page knows of it: the keys, the
-// transcript, and the text still to be shown in the terminal.
+// transcript, and the text still to be shown in the terminal (affichage.js).
 //
-// The terminal is written a slice at a time, the next slices only as it has
-// parsed the ones before, so that the page never has a long task. It is
-// given what it can show: when more lines wait for it than it keeps, the
-// oldest are dropped before they reach it, and the run tells how many
-// (lignesPerdues) once it has ended. A run has ended, for the page, once the
-// terminal shows its last line: `statut` is set, the page's callback is
-// called, and `fin` settles, in that order.
+// When more lines wait for the terminal than it keeps, the run tells how
+// many it dropped (lignesPerdues) once it has ended. A run has ended, for
+// the page, once the terminal shows its last line: `statut` is set, the
+// page's callback is called, and `fin` settles, in that order.
 import CODE_TRAVAILLEUR from 'construit:travailleur';
 
-const rouge = '\x1b[31m';
-const couleurNormale = '\x1b[39m';
-// The characters of one write to the terminal, and how many may wait in
-// the terminal's own queue.
-const tranche = 1 << 12;
-const enVolMax = 1 << 14;
+import { Affichage } from './affichage.js';
+import { Octets } from './octets.js';
+
 // The characters of a line that the terminal shows; the worker cuts the
 // longer ones.
 export const largeurMaxLigne = 10000;
@@ -32,38 +26,6 @@ function prendreTravailleur() {
   const travailleur = reserve;
   reserve = new Worker(urlTravailleur);
   return travailleur;
-}
-
-// Bytes that grow at the end, kept in one array that doubles as needed.
-class Octets {
-  constructor() {
-    this.tampon = new Uint8Array(1024);
-    this.longueur = 0;
-  }
-  ajouter(octets) {
-    if (this.longueur + octets.length > this.tampon.length) {
-      let taille = this.tampon.length * 2;
-      while (taille < this.longueur + octets.length) {
-        taille *= 2;
-      }
-      const plusGrand = new Uint8Array(taille);
-      plusGrand.set(this.tampon.subarray(0, this.longueur));
-      this.tampon = plusGrand;
-    }
-    this.tampon.set(octets, this.longueur);
-    this.longueur += octets.length;
-  }
-  contenu() {
-    return this.tampon.slice(0, this.longueur);
-  }
-}
-
-function compterLignes(texte) {
-  let n = 0;
-  for (let i = texte.indexOf('\n'); i !== -1; i = texte.indexOf('\n', i + 1)) {
-    n += 1;
-  }
-  return n;
 }
 
 // One run. `source` is the content of New.asm (bytes), or null for no file
@@ -99,19 +61,9 @@ export class Execution {
     this.statutProgramme = null;
     this.travailleurFini = false;
     this.termine = false;
-    // The text still to be written to the terminal, [texte, line feeds]
-    // from aEcrire[tete] on, and the line feeds it holds in all.
-    this.aEcrire = [];
-    this.tete = 0;
-    this.lignesAEcrire = 0;
-    this.enVol = 0;
-    // Whether the text given to the terminal so far ends a line.
-    this.finLigneDonnee = true;
+    this.affichage = new Affichage(this.terminal);
     this.attenteAJour = [];
-    // The rows that the run's text takes in the terminal, the line under
-    // way's length, and the lines of standard output.
-    this.rangees = 0;
-    this.colonne = 0;
+    // The lines of standard output.
     this.lignesSortie = 0;
     this.finLigneSortie = true;
     // The lines that the terminal shows cut at largeurMaxLigne.
@@ -119,7 +71,11 @@ export class Execution {
     this.fin = new Promise((finie) => {
       this.finie = finie;
     });
+    this.demarrer({ source, dossier, sansTouches, touchesEnAvance, langue });
+  }
 
+  // Takes the worker made ahead and asks it for the run.
+  demarrer({ source, dossier, sansTouches, touchesEnAvance, langue }) {
     this.travailleur = prendreTravailleur();
     this.travailleur.onmessage = ({ data }) => this.recevoir(data);
     this.travailleur.onerror = (evenement) => {
@@ -172,7 +128,7 @@ export class Execution {
     this.attentes = attentes;
     this.touchesEnAvance = this.touchesEnvoyees - consommees;
     this.enAttente = bloque;
-    this.afficher(texte);
+    this.affichage.ajouter(texte);
     if (this.liens.estCourante(this)) {
       for (const d of diagnostics) {
         this.liens.diagnostic(d);
@@ -190,122 +146,15 @@ export class Execution {
     }
   }
 
-  // Queues `texte` for the terminal, dropping the oldest lines once more
-  // wait than the terminal keeps. A cut is at a line's start, where no
-  // sequence of the page is under way but the red of standard error,
-  // which the rest then begins with again.
-  afficher(texte) {
-    if (texte === '') {
-      return;
-    }
-    this.compterRangees(texte);
-    const lignes = compterLignes(texte);
-    this.aEcrire.push([texte, lignes]);
-    this.lignesAEcrire += lignes;
-    const garde = this.lignesGardees();
-    // The end of a line that the terminal has the start of is kept: a
-    // prompt and its erasure stay together.
-    const debut = this.lignesAEcrire > garde && !this.finLigneDonnee ? this.isolerFinDeLigne() : 0;
-    while (this.lignesAEcrire > garde) {
-      const premier = this.aEcrire[this.tete + debut];
-      if (this.lignesAEcrire - premier[1] >= garde) {
-        // The kept end of line, if any, takes the place of the entry
-        // dropped.
-        this.aEcrire[this.tete + debut] = this.aEcrire[this.tete];
-        this.tete += 1;
-        this.lignesAEcrire -= premier[1];
-        continue;
-      }
-      const enTrop = this.lignesAEcrire - garde;
-      let coupe = -1;
-      for (let n = enTrop; n > 0; n -= 1) {
-        coupe = premier[0].indexOf('\n', coupe + 1);
-      }
-      const perdu = premier[0].slice(0, coupe + 1);
-      const reste = premier[0].slice(coupe + 1);
-      premier[0] = perdu.lastIndexOf(rouge) > perdu.lastIndexOf(couleurNormale) ? rouge + reste : reste;
-      premier[1] -= enTrop;
-      this.lignesAEcrire = garde;
-    }
-    if (this.tete > 1024 && this.tete * 2 > this.aEcrire.length) {
-      this.aEcrire.splice(0, this.tete);
-      this.tete = 0;
-    }
-  }
-
-  // Makes the first entry of the queue the text up to the first line end
-  // waiting, joining entries as needed; gives how many entries that is
-  // (1), or 0 when no line end waits.
-  isolerFinDeLigne() {
-    let texte = '';
-    for (let i = this.tete; i < this.aEcrire.length; i += 1) {
-      texte += this.aEcrire[i][0];
-      const finLigne = texte.indexOf('\n');
-      if (finLigne !== -1) {
-        const reste = texte.slice(finLigne + 1);
-        const entrees = [[texte.slice(0, finLigne + 1), 1]];
-        if (reste !== '') {
-          entrees.push([reste, compterLignes(reste)]);
-        }
-        this.aEcrire.splice(this.tete, i - this.tete + 1, ...entrees);
-        return 1;
-      }
-    }
-    return 0;
-  }
-
-  // The lines that the terminal keeps: its scrollback and its screen.
-  lignesGardees() {
-    return this.terminal.options.scrollback + this.terminal.rows;
-  }
-
-  // Counts the rows that `texte` takes, each line wrapped at the width.
-  compterRangees(texte) {
-    const largeur = Math.max(this.terminal.cols, 1);
-    let debut = 0;
-    for (let i = texte.indexOf('\n'); i !== -1; i = texte.indexOf('\n', debut)) {
-      this.colonne += i - debut;
-      this.rangees += Math.max(1, Math.ceil(this.colonne / largeur));
-      this.colonne = 0;
-      debut = i + 1;
-    }
-    this.colonne += texte.length - debut;
-  }
-
   // Writes the next slices to the terminal, as far as it takes them; ends
-  // the run once all is shown and the worker has ended.
+  // the run once all is shown and the worker has ended. A run that is no
+  // longer the current one writes nothing more.
   ecrireSuite() {
     if (!this.liens.estCourante(this)) {
-      this.aEcrire = [];
-      this.tete = 0;
-      this.lignesAEcrire = 0;
+      this.affichage.vider();
     }
-    while (this.enVol < enVolMax && this.tete < this.aEcrire.length) {
-      let morceau = '';
-      while (morceau.length < tranche && this.tete < this.aEcrire.length) {
-        const premier = this.aEcrire[this.tete];
-        let texte = premier[0];
-        if (morceau.length + texte.length > tranche) {
-          texte = texte.slice(0, tranche - morceau.length);
-          premier[0] = premier[0].slice(texte.length);
-          const lignes = compterLignes(texte);
-          premier[1] -= lignes;
-          this.lignesAEcrire -= lignes;
-        } else {
-          this.tete += 1;
-          this.lignesAEcrire -= premier[1];
-        }
-        morceau += texte;
-      }
-      this.finLigneDonnee = morceau.endsWith('\n');
-      const longueur = morceau.length;
-      this.enVol += longueur;
-      this.terminal.write(morceau, () => {
-        this.enVol -= longueur;
-        this.ecrireSuite();
-      });
-    }
-    if (this.enVol === 0 && this.tete === this.aEcrire.length) {
+    this.affichage.ecrire(() => this.ecrireSuite());
+    if (this.affichage.toutMontre()) {
       for (const aJour of this.attenteAJour.splice(0)) {
         aJour();
       }
@@ -327,8 +176,8 @@ export class Execution {
   // lines of standard output in all, and whether Stop left out the end;
   // null when it shows the whole run.
   lignesPerdues() {
-    const gardees = this.lignesGardees();
-    if (!this.coupe && this.rangees + (this.colonne > 0 ? 1 : 0) <= gardees) {
+    const gardees = this.affichage.lignesGardees();
+    if (!this.coupe && this.affichage.rangeesPrises() <= gardees) {
       return null;
     }
     return {
@@ -384,7 +233,9 @@ export class Execution {
 
   // Stop: a run waiting for a key ends as the platform ends it, erasing
   // its prompt; one that runs is ended at once, with the status of
-  // Ctrl-C, and keeps what it had written.
+  // Ctrl-C, and keeps what it had written. The text that the terminal has
+  // not been given yet is left out from the end of its line on; Save
+  // transcript holds it.
   arreter() {
     if (this.travailleurFini) {
       return;
@@ -396,16 +247,7 @@ export class Execution {
     }
     this.terminerTravailleur();
     this.statutProgramme = 130;
-    // The text that the terminal has not been given yet is left out from
-    // the end of its line on, so that the stop shows at once; Save
-    // transcript holds it. A line's end never falls between a prompt and
-    // its erasure.
-    if (this.isolerFinDeLigne() === 1) {
-      this.coupe = this.tete + 1 < this.aEcrire.length;
-      this.aEcrire = [this.aEcrire[this.tete]];
-      this.tete = 0;
-      this.lignesAEcrire = 1;
-    }
+    this.coupe = this.affichage.garderPremiereLigne();
     this.ecrireSuite();
   }
 
@@ -415,4 +257,3 @@ export class Execution {
     }
   }
 }
-
