@@ -28,6 +28,7 @@ class Controles extends WidgetType {
   }
 }
 const decorateurControles = new MatchDecorator({
+  // eslint-disable-next-line no-control-regex -- the control characters are what it finds
   regexp: /([\x00-\x08\x0b-\x1f\x7f])\1*/g,
   decoration: (m) => Decoration.replace({ widget: new Controles(m[1].charCodeAt(0), m[0].length) }),
 });

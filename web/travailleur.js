@@ -68,6 +68,7 @@ let largeur = 80;
 // that a terminal would obey (C0 but tab and line feed, DEL, and C1) as
 // visible symbols of the Control Pictures block; a C1 code as ␛ and the
 // character that follows ESC in its 7-bit form (U+009B, CSI, as ␛[).
+// eslint-disable-next-line no-control-regex -- the control characters are what it finds
 const controles = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/g;
 function symbole(c) {
   const code = c.charCodeAt(0);
