@@ -1,5 +1,5 @@
 // Assembles the page from the module that emscripten built, the page's own
-// modules, the bundled examples and the page's texts in each language
+// modules, the examples and the page's texts in each language
 // (textes.js, from cmake/catalogues.py):
 //   node assembler.mjs MODULE.js EXAMPLES_DIR OUTPUT_DIR TEXTES.js
 // writes OUTPUT_DIR/site/, the files for a static web host, and
@@ -77,6 +77,8 @@ async function regrouper(entree, construits, enPlus = {}) {
   return resultat.outputFiles[0].text;
 }
 
+// The worker's script runs, as before, the module's code outside strict
+// mode.
 const codeTravailleur = await regrouper('travailleur.js', {
   module: { path: path.resolve(cheminModule) },
 });
