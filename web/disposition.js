@@ -6,7 +6,9 @@
 // needs no sideways scrolling: longer lines wrap. Tab and Shift+Tab are not
 // keys for the program: the browser takes them to move to the next or the
 // previous control, so that the focus can always leave the terminal.
-'use strict';
+import { Terminal } from '@xterm/xterm';
+
+import * as langue from './langue.js';
 
 // The terminal's palette, each colour at least 4.5:1 against the background
 // (the tests compute it), standard error's red among them.
@@ -35,18 +37,17 @@ const themeTerminal = {
   brightWhite: '#ffffff',
 };
 
-// Creates the terminal in `hote`, described by the element `idAide`, and
-// keeps its width in columns to what `hote` holds. The page's grid reads
-// --largeur-terminal, the width of 80 columns, as the widest the terminal's
-// column needs.
-function creerTerminal(hote, idAide) {
-  const colonnesMax = 80;
-  const colonnesMin = 10;
-  const rangees = 30;
-  // xterm draws its scroll bar over the right edge of its element, this
-  // wide: the columns stop short of it.
-  const largeurBarreDefilement = 14;
+// The terminal's columns, at most and at least, and its rows.
+const colonnesMax = 80;
+const colonnesMin = 10;
+const rangees = 30;
+// xterm draws its scroll bar over the right edge of its element, this
+// wide: the columns stop short of it.
+const largeurBarreDefilement = 14;
 
+// Creates the terminal in `hote`, described by the element `idAide`, and
+// keeps its width in columns to what `hote` holds.
+export function creerTerminal(hote, idAide) {
   const terminal = new Terminal({
     convertEol: true,
     cols: colonnesMax,
@@ -74,11 +75,19 @@ function creerTerminal(hote, idAide) {
     terminal.textarea.setAttribute('aria-label', langue.t('Terminal'));
   });
   terminal.textarea.setAttribute('aria-describedby', idAide);
+  ajusterColonnes(terminal, hote);
+  return terminal;
+}
 
-  // A cell's width is the screen's over the terminal's columns, but xterm
-  // puts off drawing the screen at new columns while the terminal is out of
-  // view: until it has drawn it, the screen keeps the old columns' width.
-  // The fitting waits for that drawing and is done again after it.
+// Keeps the terminal's columns to what `hote` holds. The page's grid reads
+// --largeur-terminal, the width of 80 columns, as the widest the terminal's
+// column needs.
+//
+// A cell's width is the screen's over the terminal's columns, but xterm
+// puts off drawing the screen at new columns while the terminal is out of
+// view: until it has drawn it, the screen keeps the old columns' width.
+// The fitting waits for that drawing and is done again after it.
+function ajusterColonnes(terminal, hote) {
   const ecran = terminal.element.querySelector('.xterm-screen');
   let ecranEnRetard = false;
   function ajuster() {
@@ -115,12 +124,11 @@ function creerTerminal(hote, idAide) {
   });
   new ResizeObserver(ajuster).observe(hote);
   ajuster();
-  return terminal;
 }
 
 // On a narrow screen the bar of run buttons stays in view (page.css): the
 // page scrolls a focused control clear of it, whatever its height.
-function degagerBarre(barre) {
+export function degagerBarre(barre) {
   const racine = document.documentElement;
   const observateur = new ResizeObserver(() => {
     const collee = getComputedStyle(barre).position === 'sticky';

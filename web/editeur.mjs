@@ -1,29 +1,32 @@
-// The editor of New.asm (CodeMirror), bundled into an IIFE script that the
-// page loads after page.js. It keeps the bytes of the program as they came
-// (an opened file, a share link, the stored text), so that they run as in
-// the console while the text is unedited; once edited, the program is the
-// UTF-8 of the text. It also marks the line of the step just run and lists
-// the diagnostics of the run, each a button that goes to its line.
+// The editor of New.asm (CodeMirror). It keeps the bytes of the program as
+// they came (an opened file, a share link, the stored text), so that they
+// run as in the console while the text is unedited; once edited, the
+// program is the UTF-8 of the text. It also marks the line of the step just
+// run and lists the diagnostics of the run, each a button that goes to its
+// line. installerEditeur puts it in the page and gives what the page's
+// other parts use of it.
 import {
   defaultKeymap,
   history as historique,
   historyKeymap,
   isolateHistory,
 } from '@codemirror/commands';
-import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
-import { Compartment, EditorState, StateEffect, StateField, Transaction } from '@codemirror/state';
+import { syntaxHighlighting } from '@codemirror/language';
+import { Compartment, EditorState, Transaction } from '@codemirror/state';
 import {
-  Decoration,
   EditorView,
-  MatchDecorator,
-  ViewPlugin,
-  WidgetType,
   drawSelection,
   highlightSpecialChars,
   keymap,
   lineNumbers,
 } from '@codemirror/view';
-import { tags } from '@lezer/highlight';
+import EXEMPLES from 'construit:exemples';
+
+import { decoder, depuisBase64, versBase64 } from './codage.js';
+import { controles } from './controles.js';
+import { couleurs, langage } from './langage.js';
+import { afficher, t } from './langue.js';
+import { ligneMarquee, marquer } from './ligne_marquee.js';
 
 const cleStockage = 'simulateur.New.asm';
 const prefixeLien = '#source=';
@@ -43,115 +46,10 @@ const boutonEnregistrer = document.getElementById('enregistrerSource');
 const boutonPartager = document.getElementById('partager');
 const message = document.getElementById('messageEditeur');
 const listeDiagnostics = document.getElementById('diagnostics');
-// The page's language (langue.js, loaded before this script).
-const { t, afficher } = langue;
 
-// base64url, without padding, of any bytes, and back (null when it is not).
-function versBase64(octets) {
-  let binaire = '';
-  for (let i = 0; i < octets.length; i += 0x8000) {
-    binaire += String.fromCharCode(...octets.subarray(i, i + 0x8000));
-  }
-  return btoa(binaire).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-function depuisBase64(texte) {
-  try {
-    const binaire = atob(texte.replace(/-/g, '+').replace(/_/g, '/'));
-    const octets = new Uint8Array(binaire.length);
-    for (let i = 0; i < binaire.length; i += 1) {
-      octets[i] = binaire.charCodeAt(i);
-    }
-    return octets;
-  } catch {
-    return null;
-  }
-}
-
-// The text that bytes stand for, as best it can be told: UTF-16 after its
-// mark, UTF-8 otherwise (its mark skipped, bytes that are no UTF-8 shown as
-// U+FFFD). The bytes themselves are what runs.
-function decoder(octets) {
-  if (octets[0] === 0xff && octets[1] === 0xfe) {
-    return new TextDecoder('utf-16le').decode(octets);
-  }
-  if (octets[0] === 0xfe && octets[1] === 0xff) {
-    return new TextDecoder('utf-16be').decode(octets);
-  }
-  return new TextDecoder('utf-8').decode(octets);
-}
-
-// The words of the language: the section words, the mnemonics, the
-// directive words, numbers (SET's #n too); a line's first word in the
-// directive section, up to its ORG line, is the symbol it defines. There
-// are no comments.
-const motsSection = new Set(['DIRECTIVES', 'PROG']);
-const mnemoniques = new Set(['SET', 'ADD', 'LDA', 'STA', 'DUMP', 'STOP']);
-const motsDirective = new Set(['VAR', 'ORG']);
-const langage = StreamLanguage.define({
-  name: 'New.asm',
-  startState: () => ({ directives: false }),
-  copyState: (etat) => ({ ...etat }),
-  token(flux, etat) {
-    if (flux.eatSpace()) {
-      return null;
-    }
-    const debut = flux.sol() || /^\s*$/.test(flux.string.slice(0, flux.pos));
-    const mot = flux.match(/^\S+/)[0];
-    if (motsSection.has(mot)) {
-      etat.directives = mot === 'DIRECTIVES';
-      return 'keyword';
-    }
-    if (mnemoniques.has(mot)) {
-      etat.directives = false;
-      return 'keyword';
-    }
-    if (motsDirective.has(mot)) {
-      etat.directives &&= mot !== 'ORG';
-      return 'typeName';
-    }
-    if (/^#?[-+]?\d+$/.test(mot)) {
-      return 'number';
-    }
-    return debut && etat.directives ? 'labelName' : 'variableName';
-  },
-});
-const couleurs = HighlightStyle.define([
-  { tag: tags.keyword, color: '#6f1d8a', fontWeight: 'bold' },
-  { tag: tags.typeName, color: '#0b4f8a' },
-  { tag: tags.number, color: '#14622a' },
-  { tag: tags.labelName, color: '#8a3b00' },
-]);
-
-// The line of the step just run, marked for the eye and for screen readers.
-const marquer = StateEffect.define();
-const marqueLigne = Decoration.line({
-  class: 'cm-etape',
-  attributes: { 'aria-current': 'step' },
-});
-const ligneMarquee = StateField.define({
-  create: () => ({ ligne: null, decorations: Decoration.none }),
-  update(valeur, transaction) {
-    let ligne = valeur.ligne;
-    for (const effet of transaction.effects) {
-      if (effet.is(marquer)) {
-        ligne = effet.value;
-      }
-    }
-    if (ligne !== null && ligne > transaction.state.doc.lines) {
-      ligne = null;
-    }
-    if (ligne === valeur.ligne && !transaction.docChanged) {
-      return valeur;
-    }
-    const decorations =
-      ligne === null
-        ? Decoration.none
-        : Decoration.set([marqueLigne.range(transaction.state.doc.line(ligne).from)]);
-    return { ligne, decorations };
-  },
-  provide: (champ) => EditorView.decorations.from(champ, (valeur) => valeur.decorations),
-});
+// The page's object (page.js), and the editor's view once it is made.
+let simulateur;
+let vue;
 
 // What was last put in the editor: its bytes, and whether the text is still
 // theirs (unedited); whether the text holds edits not saved to a file.
@@ -238,78 +136,48 @@ function attributsContenu() {
   });
 }
 
-// The control characters but tab (C0, DEL) as the terminal shows them, the
-// symbols of the Control Pictures block, which name them to a screen reader
-// too: each run of one character is one element, since a line of NUL bytes
-// would put thousands of elements in view, and the editor then took a
-// quarter of a second to lay them out. A run is drawn as far as it is in
-// view, as the other decorations are.
-class Controles extends WidgetType {
-  constructor(code, nombre) {
-    super();
-    this.code = code;
-    this.nombre = nombre;
-  }
-  eq(autre) {
-    return autre.code === this.code && autre.nombre === this.nombre;
-  }
-  toDOM() {
-    const element = document.createElement('span');
-    element.className = 'cm-specialChar';
-    element.title = `U+${this.code.toString(16).toUpperCase().padStart(4, '0')}`;
-    const symbole = this.code === 0x7f ? '\u2421' : String.fromCharCode(0x2400 + this.code);
-    element.textContent = symbole.repeat(this.nombre);
-    return element;
-  }
-  ignoreEvent() {
-    return false;
-  }
+// What the editor does besides CodeMirror's basics: the line numbers, the
+// control characters, the language's colours, the marked line, its name,
+// and the storage of each edit.
+function extensions() {
+  return [
+    lineNumbers(),
+    historique(),
+    drawSelection(),
+    controles,
+    // The other special characters, as CodeMirror marks them.
+    highlightSpecialChars({
+      specialChars:
+        /[\u0080-\u009f\u00ad\u061c\u200b\u200e\u200f\u2028\u2029\u202d\u202e\u2066\u2067\u2069\ufeff\ufff9-\ufffc]/,
+    }),
+    langage,
+    syntaxHighlighting(couleurs),
+    ligneMarquee,
+    keymap.of([...defaultKeymap, ...historyKeymap]),
+    etiquette.of(attributsContenu()),
+    EditorView.updateListener.of((mise) => {
+      if (!mise.docChanged || chargement) {
+        return;
+      }
+      brut = false;
+      nonEnregistre = true;
+      oublierLien();
+      stocker();
+    }),
+  ];
 }
-const decorateurControles = new MatchDecorator({
-  regexp: /([\x00-\x08\x0b-\x1f\x7f])\1*/g,
-  decoration: (m) => Decoration.replace({ widget: new Controles(m[1].charCodeAt(0), m[0].length) }),
-});
-const controles = ViewPlugin.fromClass(
-  class {
-    constructor(vue) {
-      this.decorations = decorateurControles.createDeco(vue);
-    }
-    update(mise) {
-      this.decorations = decorateurControles.updateDeco(mise, this.decorations);
-    }
-  },
-  { decorations: (plugin) => plugin.decorations },
-);
 
-const extensions = [
-  lineNumbers(),
-  historique(),
-  drawSelection(),
-  controles,
-  // The other special characters, as CodeMirror marks them.
-  highlightSpecialChars({
-    specialChars:
-      /[\u0080-\u009f\u00ad\u061c\u200b\u200e\u200f\u2028\u2029\u202d\u202e\u2066\u2067\u2069\ufeff\ufff9-\ufffc]/,
-  }),
-  langage,
-  syntaxHighlighting(couleurs),
-  ligneMarquee,
-  keymap.of([...defaultKeymap, ...historyKeymap]),
-  etiquette.of(attributsContenu()),
-  EditorView.updateListener.of((mise) => {
-    if (!mise.docChanged || chargement) {
-      return;
-    }
-    brut = false;
-    nonEnregistre = true;
-    oublierLien();
-    stocker();
-  }),
-];
-const vue = new EditorView({ parent: conteneur, state: EditorState.create({ extensions }) });
-afficher(conteneur, () => {
-  vue.dispatch({ effects: etiquette.reconfigure(attributsContenu()) });
-});
+// Makes the editor in its place of the page, its name for screen readers
+// in the page's language.
+function creerVue() {
+  vue = new EditorView({
+    parent: conteneur,
+    state: EditorState.create({ extensions: extensions() }),
+  });
+  afficher(conteneur, () => {
+    vue.dispatch({ effects: etiquette.reconfigure(attributsContenu()) });
+  });
+}
 
 // Puts bytes in the editor in place of its text. The replacement is one
 // edit in the history, so that Undo brings the text before it back, but
@@ -494,7 +362,7 @@ function viderDiagnostics(execution) {
 }
 
 function ajouterDiagnostic(d) {
-  const execution = window.simulateur.courante?.() ?? null;
+  const execution = simulateur.courante();
   if (execution !== executionListee) {
     viderDiagnostics(execution);
   }
@@ -532,95 +400,114 @@ function ajouterDiagnostic(d) {
   listeDiagnostics.parentElement.hidden = false;
 }
 
-const placeholder = document.createElement('option');
-placeholder.value = '';
-afficher(placeholder, () => {
-  placeholder.textContent = t('choose one');
-});
-choixExemple.appendChild(placeholder);
-for (const nom of Object.keys(EXEMPLES)) {
-  const option = document.createElement('option');
-  option.value = nom;
-  option.textContent = nom;
-  choixExemple.appendChild(option);
-}
-choixExemple.addEventListener('change', () => {
-  const nom = choixExemple.value;
-  choixExemple.value = '';
-  if (nom !== '' && remplacementAccepte()) {
-    charger(new TextEncoder().encode(EXEMPLES[nom]));
-    oublierLien();
+// The menu of the bundled examples: one replaces the editor's text.
+function remplirExemples() {
+  const placeholder = document.createElement('option');
+  placeholder.value = '';
+  afficher(placeholder, () => {
+    placeholder.textContent = t('choose one');
+  });
+  choixExemple.appendChild(placeholder);
+  for (const nom of Object.keys(EXEMPLES)) {
+    const option = document.createElement('option');
+    option.value = nom;
+    option.textContent = nom;
+    choixExemple.appendChild(option);
   }
-});
-
-boutonOuvrir.addEventListener('click', () => fichier.click());
-fichier.addEventListener('change', () => {
-  const f = fichier.files[0];
-  fichier.value = '';
-  if (f) {
-    ouvrirFichier(f);
-  }
-});
-// A file dropped anywhere on the page opens it, before the editor would
-// insert its text.
-document.addEventListener(
-  'dragover',
-  (evenement) => {
-    if (evenement.dataTransfer?.types.includes('Files')) {
-      evenement.preventDefault();
+  choixExemple.addEventListener('change', () => {
+    const nom = choixExemple.value;
+    choixExemple.value = '';
+    if (nom !== '' && remplacementAccepte()) {
+      charger(new TextEncoder().encode(EXEMPLES[nom]));
+      oublierLien();
     }
-  },
-  true,
-);
-document.addEventListener(
-  'drop',
-  (evenement) => {
-    const f = evenement.dataTransfer?.files[0];
+  });
+}
+
+// The buttons of the editor, the file dropped on the page and the share
+// link opened in it.
+function brancher() {
+  boutonOuvrir.addEventListener('click', () => fichier.click());
+  fichier.addEventListener('change', () => {
+    const f = fichier.files[0];
+    fichier.value = '';
     if (f) {
-      evenement.preventDefault();
-      evenement.stopPropagation();
       ouvrirFichier(f);
     }
-  },
-  true,
-);
-boutonEnregistrer.addEventListener('click', enregistrer);
-boutonPartager.addEventListener('click', partager);
-// A link opened in the page as it is; declined, it leaves the address bar,
-// so that a reload keeps the edits.
-window.addEventListener('hashchange', () => {
-  const lien = octetsDuLien();
-  if (lien === null) {
-    return;
-  }
-  if (remplacementAccepte()) {
-    charger(lien);
-  } else {
-    oublierLien();
-  }
-});
-
-// A share link wins over the stored text, which wins over the first example.
-const lien = octetsDuLien();
-if (lien !== null) {
-  charger(lien, false);
-} else if (!restaurer()) {
-  charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''), false);
+  });
+  // A file dropped anywhere on the page opens it, before the editor would
+  // insert its text.
+  document.addEventListener(
+    'dragover',
+    (evenement) => {
+      if (evenement.dataTransfer?.types.includes('Files')) {
+        evenement.preventDefault();
+      }
+    },
+    true,
+  );
+  document.addEventListener(
+    'drop',
+    (evenement) => {
+      const f = evenement.dataTransfer?.files[0];
+      if (f) {
+        evenement.preventDefault();
+        evenement.stopPropagation();
+        ouvrirFichier(f);
+      }
+    },
+    true,
+  );
+  boutonEnregistrer.addEventListener('click', enregistrer);
+  boutonPartager.addEventListener('click', partager);
+  // A link opened in the page as it is; declined, it leaves the address bar,
+  // so that a reload keeps the edits.
+  window.addEventListener('hashchange', () => {
+    const lien = octetsDuLien();
+    if (lien === null) {
+      return;
+    }
+    if (remplacementAccepte()) {
+      charger(lien);
+    } else {
+      oublierLien();
+    }
+  });
 }
 
-// The page's events of the current run.
-const simulateur = window.simulateur;
-simulateur.ecouter('lancement', (execution) => {
-  viderDiagnostics(execution);
-  marquerLigne(null);
-});
-simulateur.ecouter('vue', (machine) => marquerLigne(machine ? machine.ligne : null));
-simulateur.ecouter('diagnostic', ajouterDiagnostic);
-simulateur.editeur = {
-  octets,
-  marquerLigne,
-  allerA,
-  texte: () => vue.state.doc.toString(),
-  ligneMarquee: () => vue.state.field(ligneMarquee).ligne,
-  vue,
-};
+// A share link wins over the stored text, which wins over the first example.
+function chargerAuDepart() {
+  const lien = octetsDuLien();
+  if (lien !== null) {
+    charger(lien, false);
+  } else if (!restaurer()) {
+    charger(new TextEncoder().encode(Object.values(EXEMPLES)[0] ?? ''), false);
+  }
+}
+
+// Puts the editor in the page, with the program it starts on, and follows
+// the current run of `simulateur`, the page's object (page.js). Gives what
+// the page's other parts use of the editor.
+export function installerEditeur(simulateurDonne) {
+  simulateur = simulateurDonne;
+  creerVue();
+  remplirExemples();
+  brancher();
+  chargerAuDepart();
+
+  // The page's events of the current run.
+  simulateur.ecouter('lancement', (execution) => {
+    viderDiagnostics(execution);
+    marquerLigne(null);
+  });
+  simulateur.ecouter('vue', (machine) => marquerLigne(machine ? machine.ligne : null));
+  simulateur.ecouter('diagnostic', ajouterDiagnostic);
+  return {
+    octets,
+    marquerLigne,
+    allerA,
+    texte: () => vue.state.doc.toString(),
+    ligneMarquee: () => vue.state.field(ligneMarquee).ligne,
+    vue,
+  };
+}

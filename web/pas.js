@@ -14,155 +14,150 @@
 // ended after its kth, has taken k - 1 or k steps. The panel is shown one
 // view per wait and one at the end, so a run has taken one step fewer than
 // the views it has shown.
-'use strict';
+import { afficher, singulier, t } from './langue.js';
+import { PanneauMachine } from './panneau.js';
 
-(() => {
-  const simulateur = window.simulateur;
-  const panneau = new PanneauMachine();
-  const boutonPas = document.getElementById('pas');
-  const boutonRetour = document.getElementById('retour');
-  const boutonLent = document.getElementById('lent');
-  const vitesse = document.getElementById('vitesse');
-  const texteVitesse = document.getElementById('texteVitesse');
-  const { t, afficher } = langue;
+// The page's object (page.js), the panel and the elements of the page.
+let simulateur;
+let panneau;
+let boutonRetour;
+let boutonLent;
+let vitesse;
+let texteVitesse;
 
-  // The current run, with the options it was started with.
-  let suivi = null;
-  // The slow run: its run, whether it is paused, and its pending key press.
-  let lent = null;
+// The current run, with the options it was started with.
+let suivi = null;
+// The slow run: its run, whether it is paused, and its pending key press.
+let lent = null;
 
-  // The clock that paces the slow run; the tests put their own in its place.
-  simulateur.horloge = {
-    attendre: (ms, rappel) => setTimeout(rappel, ms),
-    annuler: (id) => clearTimeout(id),
-  };
+function enCours(execution) {
+  return execution.statut === null && execution.echec === null;
+}
 
-  function enCours(execution) {
-    return execution.statut === null && execution.echec === null;
+// The stepped run under way, or null.
+function executionPasAPas() {
+  const execution = simulateur.courante();
+  return suivi !== null &&
+    suivi.execution === execution &&
+    !suivi.options.sansTouches &&
+    enCours(execution) &&
+    !execution.arret
+    ? execution
+    : null;
+}
+
+// The steps the current run has taken, when Back can go to the one
+// before: a stepped run, not stopped, that has caught up with the key
+// presses it was given ahead.
+function pasPourRetour() {
+  if (suivi === null || suivi.execution !== simulateur.courante() || suivi.options.sansTouches) {
+    return null;
   }
-
-  // The stepped run under way, or null.
-  function executionPasAPas() {
-    const execution = simulateur.courante();
-    return suivi !== null &&
-      suivi.execution === execution &&
-      !suivi.options.sansTouches &&
-      enCours(execution) &&
-      !execution.arret
-      ? execution
-      : null;
+  const execution = suivi.execution;
+  // Each wait that has ended was one step.
+  const pas = execution.enAttente ? execution.attentes - 1 : execution.attentes;
+  if (execution.arret || execution.echec !== null || pas < 1 || execution.touchesEnAvance > 0) {
+    return null;
   }
+  return pas;
+}
 
-  // The steps the current run has taken, when Back can go to the one
-  // before: a stepped run, not stopped, that has caught up with the key
-  // presses it was given ahead.
-  function pasPourRetour() {
-    if (suivi === null || suivi.execution !== simulateur.courante() || suivi.options.sansTouches) {
-      return null;
-    }
-    const execution = suivi.execution;
-    // Each wait that has ended was one step.
-    const pas = execution.enAttente ? execution.attentes - 1 : execution.attentes;
-    if (execution.arret || execution.echec !== null || pas < 1 || execution.touchesEnAvance > 0) {
-      return null;
-    }
-    return pas;
+function montrerBoutons() {
+  boutonRetour.disabled = pasPourRetour() === null;
+  const etat = lent === null ? 'lent' : lent.enPause ? 'pause' : 'marche';
+  afficher(boutonLent, () => {
+    boutonLent.textContent =
+      etat === 'lent' ? t('Run slowly') : etat === 'pause' ? t('Resume') : t('Pause');
+  });
+}
+
+function intervalle() {
+  return 1000 / Number(vitesse.value);
+}
+
+function montrerVitesse() {
+  const n = Number(vitesse.value);
+  afficher(texteVitesse, () => {
+    texteVitesse.textContent =
+      singulier(n) ? t('{0} step per second', n) : t('{0} steps per second', n);
+    vitesse.setAttribute('aria-valuetext', texteVitesse.textContent);
+  });
+}
+
+function annulerCle() {
+  if (lent !== null && lent.prevue !== null) {
+    simulateur.horloge.annuler(lent.prevue);
+    lent.prevue = null;
   }
+}
 
-  function montrerBoutons() {
-    boutonRetour.disabled = pasPourRetour() === null;
-    const etat = lent === null ? 'lent' : lent.enPause ? 'pause' : 'marche';
-    afficher(boutonLent, () => {
-      boutonLent.textContent =
-        etat === 'lent' ? t('Run slowly') : etat === 'pause' ? t('Resume') : t('Pause');
-    });
+// The slow run's next key press, given once the run waits for it.
+function prevoirCle() {
+  annulerCle();
+  if (lent === null || lent.enPause) {
+    return;
   }
-
-  function intervalle() {
-    return 1000 / Number(vitesse.value);
-  }
-
-  function montrerVitesse() {
-    const n = Number(vitesse.value);
-    afficher(texteVitesse, () => {
-      texteVitesse.textContent =
-        langue.singulier(n) ? t('{0} step per second', n) : t('{0} steps per second', n);
-      vitesse.setAttribute('aria-valuetext', texteVitesse.textContent);
-    });
-  }
-
-  function annulerCle() {
-    if (lent !== null && lent.prevue !== null) {
-      simulateur.horloge.annuler(lent.prevue);
-      lent.prevue = null;
-    }
-  }
-
-  // The slow run's next key press, given once the run waits for it.
-  function prevoirCle() {
-    annulerCle();
-    if (lent === null || lent.enPause) {
+  lent.prevue = simulateur.horloge.attendre(intervalle(), () => {
+    lent.prevue = null;
+    if (lent.enPause || !enCours(lent.execution)) {
       return;
     }
-    lent.prevue = simulateur.horloge.attendre(intervalle(), () => {
-      lent.prevue = null;
-      if (lent.enPause || !enCours(lent.execution)) {
-        return;
-      }
-      if (lent.execution.enAttente) {
-        lent.execution.touche();
-      } else {
-        prevoirCle();
-      }
-    });
-  }
-
-  function finirLent() {
-    annulerCle();
-    lent = null;
-  }
-
-  function pas() {
-    const execution = executionPasAPas();
-    if (execution === null) {
-      simulateur.lancer({ source: simulateur.editeur.octets() });
-      return;
-    }
-    if (lent !== null) {
-      annulerCle();
-      lent.enPause = true;
-      montrerBoutons();
-    }
-    execution.touche();
-  }
-
-  function retour() {
-    const pasFaits = pasPourRetour();
-    if (pasFaits === null) {
-      return;
-    }
-    const { source, dossier, langue: langueRun } = suivi.options;
-    simulateur.lancer({ source, dossier, touchesEnAvance: pasFaits - 1, langue: langueRun });
-  }
-
-  function basculerLent() {
-    if (lent === null) {
-      const execution = executionPasAPas() ?? simulateur.lancer({ source: simulateur.editeur.octets() });
-      lent = { execution, enPause: false, prevue: null };
-      if (execution.enAttente) {
-        prevoirCle();
-      }
+    if (lent.execution.enAttente) {
+      lent.execution.touche();
     } else {
-      lent.enPause = !lent.enPause;
-      if (lent.enPause) {
-        annulerCle();
-      } else {
-        prevoirCle();
-      }
+      prevoirCle();
     }
+  });
+}
+
+function finirLent() {
+  annulerCle();
+  lent = null;
+}
+
+function pas() {
+  const execution = executionPasAPas();
+  if (execution === null) {
+    simulateur.lancer({ source: simulateur.editeur.octets() });
+    return;
+  }
+  if (lent !== null) {
+    annulerCle();
+    lent.enPause = true;
     montrerBoutons();
   }
+  execution.touche();
+}
 
+function retour() {
+  const pasFaits = pasPourRetour();
+  if (pasFaits === null) {
+    return;
+  }
+  const { source, dossier, langue: langueRun } = suivi.options;
+  simulateur.lancer({ source, dossier, touchesEnAvance: pasFaits - 1, langue: langueRun });
+}
+
+function basculerLent() {
+  if (lent === null) {
+    const execution = executionPasAPas() ?? simulateur.lancer({ source: simulateur.editeur.octets() });
+    lent = { execution, enPause: false, prevue: null };
+    if (execution.enAttente) {
+      prevoirCle();
+    }
+  } else {
+    lent.enPause = !lent.enPause;
+    if (lent.enPause) {
+      annulerCle();
+    } else {
+      prevoirCle();
+    }
+  }
+  montrerBoutons();
+}
+
+// The panel and the slow run follow the current run's events.
+function suivreExecutions() {
   simulateur.ecouter('lancement', (execution, options) => {
     suivi = { execution, options };
     if (lent !== null && lent.execution !== execution) {
@@ -186,20 +181,39 @@
     }
     montrerBoutons();
   });
+}
 
-  // The n key is Step wherever a key has no use of its own: outside the
-  // terminal, the editor and the form's fields.
-  function cleLibre(evenement) {
-    const cible = evenement.target;
-    return !(
-      evenement.ctrlKey ||
-      evenement.altKey ||
-      evenement.metaKey ||
-      evenement.repeat ||
-      cible.closest?.('#terminal, input, textarea, select, [contenteditable]')
-    );
-  }
+// The n key is Step wherever a key has no use of its own: outside the
+// terminal, the editor and the form's fields.
+function cleLibre(evenement) {
+  const cible = evenement.target;
+  return !(
+    evenement.ctrlKey ||
+    evenement.altKey ||
+    evenement.metaKey ||
+    evenement.repeat ||
+    cible.closest?.('#terminal, input, textarea, select, [contenteditable]')
+  );
+}
 
+// Puts the machine panel in the page and ties the stepping buttons to the
+// runs of `simulateur`, the page's object (page.js), to which it adds the
+// clock that paces the slow run.
+export function installerPas(simulateurDonne) {
+  simulateur = simulateurDonne;
+  panneau = new PanneauMachine();
+  boutonRetour = document.getElementById('retour');
+  boutonLent = document.getElementById('lent');
+  vitesse = document.getElementById('vitesse');
+  texteVitesse = document.getElementById('texteVitesse');
+
+  // The clock that paces the slow run; the tests put their own in its place.
+  simulateur.horloge = {
+    attendre: (ms, rappel) => setTimeout(rappel, ms),
+    annuler: (id) => clearTimeout(id),
+  };
+
+  suivreExecutions();
   document.addEventListener('keydown', (evenement) => {
     if ((evenement.key === 'n' || evenement.key === 'N') && cleLibre(evenement)) {
       evenement.preventDefault();
@@ -207,7 +221,7 @@
     }
   });
 
-  boutonPas.addEventListener('click', pas);
+  document.getElementById('pas').addEventListener('click', pas);
   boutonRetour.addEventListener('click', retour);
   boutonLent.addEventListener('click', basculerLent);
   vitesse.addEventListener('input', () => {
@@ -218,4 +232,4 @@
   });
   montrerVitesse();
   montrerBoutons();
-})();
+}

@@ -1,7 +1,8 @@
 // One run of the program, in a Web Worker of its own, so that the page never
-// waits for it. The page makes the worker from this file with the module
-// (simulateur.js, creerSimulateur) put before it, and the worker creates the
-// module's instance at once, before the run is even asked for. The page then
+// waits for it. The build bundles this module with the module that
+// emscripten made (simulateur.js, creerSimulateur) into one script, which
+// the page makes the worker from, and the worker creates the module's
+// instance at once, before the run is even asked for. The page then
 // posts, in order:
 //   {type: 'lancer', source, dossier, sansTouches, touchesEnAvance, langue, largeur,
 //    largeurMaxLigne}
@@ -24,277 +25,276 @@
 // The bytes come from the module one call each; they are kept in a buffer
 // for each stream and posted at each wait, at the end, and every few
 // milliseconds (or each mebibyte) of a run that goes on without waiting.
-'use strict';
+import creerSimulateur from 'construit:module';
 
-(() => {
-  const tailleTampon = 1 << 20;
-  // How long output may stay in the worker while the run goes on.
-  const delaiEnvoi = 8;
+const tailleTampon = 1 << 20;
+// How long output may stay in the worker while the run goes on.
+const delaiEnvoi = 8;
 
-  const rouge = '\x1b[31m';
-  const couleurNormale = '\x1b[39m';
+const rouge = '\x1b[31m';
+const couleurNormale = '\x1b[39m';
 
-  // The characters of one line that the terminal is given (largeurMaxLigne,
-  // from the page): the rest of a longer line is left out, but for the
-  // colour that it leaves the terminal in, and a mark in reverse video
-  // stands at the cut. A line of megabytes would keep the terminal busy for
-  // seconds; the transcript has every byte.
-  let largeurMaxLigne = Infinity;
-  const marqueCoupe = '\x1b[7m\u2026\x1b[27m';
-  // The characters of the line under way given so far, whether it is cut,
-  // and the lines cut in all.
-  let colonneLigne = 0;
-  let ligneCoupee = false;
-  let lignesCoupees = 0;
+// The characters of one line that the terminal is given (largeurMaxLigne,
+// from the page): the rest of a longer line is left out, but for the
+// colour that it leaves the terminal in, and a mark in reverse video
+// stands at the cut. A line of megabytes would keep the terminal busy for
+// seconds; the transcript has every byte.
+let largeurMaxLigne = Infinity;
+const marqueCoupe = '\x1b[7m\u2026\x1b[27m';
+// The characters of the line under way given so far, whether it is cut,
+// and the lines cut in all.
+let colonneLigne = 0;
+let ligneCoupee = false;
+let lignesCoupees = 0;
 
-  const tampons = { 1: new Uint8Array(tailleTampon), 2: new Uint8Array(tailleTampon) };
-  const longueurs = { 1: 0, 2: 0 };
-  // Where the stretch under way began in its stream's buffer.
-  const debuts = { 1: 0, 2: 0 };
-  let descripteurCourant = 1;
-  let dernierEnvoi = performance.now();
-  const decodeurs = { 1: new TextDecoder(), 2: new TextDecoder() };
-  let morceaux = [];
-  let diagnostics = [];
-  let vue;
-  let attentes = 0;
-  let consommees = 0;
-  let touchesEnAvance = 0;
-  let reveil = null;
-  let arret = false;
-  let largeur = 80;
+const tampons = { 1: new Uint8Array(tailleTampon), 2: new Uint8Array(tailleTampon) };
+const longueurs = { 1: 0, 2: 0 };
+// Where the stretch under way began in its stream's buffer.
+const debuts = { 1: 0, 2: 0 };
+let descripteurCourant = 1;
+let dernierEnvoi = performance.now();
+const decodeurs = { 1: new TextDecoder(), 2: new TextDecoder() };
+let morceaux = [];
+let diagnostics = [];
+let vue;
+let attentes = 0;
+let consommees = 0;
+let touchesEnAvance = 0;
+let reveil = null;
+let arret = false;
+let largeur = 80;
 
-  // The program's text as the terminal shows it: the control characters
-  // that a terminal would obey (C0 but tab and line feed, DEL, and C1) as
-  // visible symbols of the Control Pictures block; a C1 code as ␛ and the
-  // character that follows ESC in its 7-bit form (U+009B, CSI, as ␛[).
-  const controles = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/g;
-  function symbole(c) {
-    const code = c.charCodeAt(0);
-    if (code < 0x20) {
-      return String.fromCharCode(0x2400 + code);
-    }
-    if (code === 0x7f) {
-      return '\u2421';
-    }
-    return '\u241b' + String.fromCharCode(code - 0x40);
+// The program's text as the terminal shows it: the control characters
+// that a terminal would obey (C0 but tab and line feed, DEL, and C1) as
+// visible symbols of the Control Pictures block; a C1 code as ␛ and the
+// character that follows ESC in its 7-bit form (U+009B, CSI, as ␛[).
+// eslint-disable-next-line no-control-regex -- the control characters are what it finds
+const controles = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/g;
+function symbole(c) {
+  const code = c.charCodeAt(0);
+  if (code < 0x20) {
+    return String.fromCharCode(0x2400 + code);
   }
-  function visible(texte) {
-    return texte.replace(controles, symbole);
+  if (code === 0x7f) {
+    return '\u2421';
   }
+  return '\u241b' + String.fromCharCode(code - 0x40);
+}
+function visible(texte) {
+  return texte.replace(controles, symbole);
+}
 
-  // `texte` with each line's characters past largeurMaxLigne left out. The
-  // program's text holds no ESC of its own (they show as symbols): its only
-  // sequences are the colours of standard error, the last of which is kept
-  // from what is left out.
-  function couper(texte) {
-    let parties = null;
-    let debut = 0;
-    for (;;) {
-      const finLigne = texte.indexOf('\n', debut);
-      const fin = finLigne === -1 ? texte.length : finLigne;
-      const place = largeurMaxLigne - colonneLigne;
-      if (fin - debut > place) {
-        parties ??= [texte.slice(0, debut)];
-        let coupe = debut + Math.max(place, 0);
-        // A colour's sequence and a character outside the BMP stay whole.
-        for (let i = coupe - 1; i >= Math.max(debut, coupe - 5); i -= 1) {
-          if (texte.charCodeAt(i) === 0x1b) {
-            coupe = texte.indexOf('m', i) >= coupe ? i : coupe;
-            break;
-          }
+// `texte` with each line's characters past largeurMaxLigne left out. The
+// program's text holds no ESC of its own (they show as symbols): its only
+// sequences are the colours of standard error, the last of which is kept
+// from what is left out.
+function couper(texte) {
+  let parties = null;
+  let debut = 0;
+  for (;;) {
+    const finLigne = texte.indexOf('\n', debut);
+    const fin = finLigne === -1 ? texte.length : finLigne;
+    const place = largeurMaxLigne - colonneLigne;
+    if (fin - debut > place) {
+      parties ??= [texte.slice(0, debut)];
+      let coupe = debut + Math.max(place, 0);
+      // A colour's sequence and a character outside the BMP stay whole.
+      for (let i = coupe - 1; i >= Math.max(debut, coupe - 5); i -= 1) {
+        if (texte.charCodeAt(i) === 0x1b) {
+          coupe = texte.indexOf('m', i) >= coupe ? i : coupe;
+          break;
         }
-        const avant = texte.charCodeAt(coupe - 1);
-        if (coupe > debut && avant >= 0xd800 && avant < 0xdc00) {
-          coupe -= 1;
-        }
-        parties.push(texte.slice(debut, coupe));
-        if (!ligneCoupee) {
-          ligneCoupee = true;
-          lignesCoupees += 1;
-          parties.push(marqueCoupe);
-        }
-        const couleur = texte.lastIndexOf('\x1b[', fin - 1);
-        if (couleur >= coupe) {
-          parties.push(texte.slice(couleur, texte.indexOf('m', couleur) + 1));
-        }
-      } else if (parties !== null) {
-        parties.push(texte.slice(debut, fin));
       }
-      colonneLigne += fin - debut;
-      if (finLigne === -1) {
-        break;
+      const avant = texte.charCodeAt(coupe - 1);
+      if (coupe > debut && avant >= 0xd800 && avant < 0xdc00) {
+        coupe -= 1;
       }
-      parties?.push('\n');
-      colonneLigne = 0;
-      ligneCoupee = false;
-      debut = finLigne + 1;
+      parties.push(texte.slice(debut, coupe));
+      if (!ligneCoupee) {
+        ligneCoupee = true;
+        lignesCoupees += 1;
+        parties.push(marqueCoupe);
+      }
+      const couleur = texte.lastIndexOf('\x1b[', fin - 1);
+      if (couleur >= coupe) {
+        parties.push(texte.slice(couleur, texte.indexOf('m', couleur) + 1));
+      }
+    } else if (parties !== null) {
+      parties.push(texte.slice(debut, fin));
     }
-    return parties === null ? texte : parties.join('');
-  }
-
-  function ajouterTexte(descripteur, texte) {
-    if (texte !== '') {
-      morceaux.push(
-        couper(descripteur === 2 ? rouge + visible(texte) + couleurNormale : visible(texte)),
-      );
+    colonneLigne += fin - debut;
+    if (finLigne === -1) {
+      break;
     }
+    parties?.push('\n');
+    colonneLigne = 0;
+    ligneCoupee = false;
+    debut = finLigne + 1;
   }
+  return parties === null ? texte : parties.join('');
+}
 
-  // Ends the stretch of output under way: its text goes to the terminal's.
-  function fermerMorceau() {
-    const d = descripteurCourant;
-    if (longueurs[d] > debuts[d]) {
-      const octets = tampons[d].subarray(debuts[d], longueurs[d]);
-      ajouterTexte(d, decodeurs[d].decode(octets, { stream: true }));
-      debuts[d] = longueurs[d];
-    }
-  }
-
-  function envoyer(bloque = false) {
-    fermerMorceau();
-    const sortie = tampons[1].slice(0, longueurs[1]);
-    const erreur = tampons[2].slice(0, longueurs[2]);
-    self.postMessage(
-      {
-        type: 'morceaux',
-        texte: morceaux.join(''),
-        sortie,
-        erreur,
-        diagnostics,
-        vue,
-        attentes,
-        consommees,
-        bloque,
-        coupees: lignesCoupees,
-      },
-      [sortie.buffer, erreur.buffer],
+function ajouterTexte(descripteur, texte) {
+  if (texte !== '') {
+    morceaux.push(
+      couper(descripteur === 2 ? rouge + visible(texte) + couleurNormale : visible(texte)),
     );
-    for (const d of [1, 2]) {
-      longueurs[d] = 0;
-      debuts[d] = 0;
-    }
-    morceaux = [];
-    diagnostics = [];
-    vue = undefined;
-    dernierEnvoi = performance.now();
   }
+}
 
-  // The byte devices of standard output (1) and standard error (2).
-  function recevoir(descripteur, octet) {
-    if (descripteur !== descripteurCourant) {
-      fermerMorceau();
-      descripteurCourant = descripteur;
-    }
-    const n = longueurs[descripteur];
-    tampons[descripteur][n] = octet;
-    longueurs[descripteur] = n + 1;
-    if (n + 1 === tailleTampon) {
-      envoyer();
-    } else if (((n + 1) & 0x3fff) === 0 && performance.now() - dernierEnvoi > delaiEnvoi) {
-      envoyer();
-    }
+// Ends the stretch of output under way: its text goes to the terminal's.
+function fermerMorceau() {
+  const d = descripteurCourant;
+  if (longueurs[d] > debuts[d]) {
+    const octets = tampons[d].subarray(debuts[d], longueurs[d]);
+    ajouterTexte(d, decodeurs[d].decode(octets, { stream: true }));
+    debuts[d] = longueurs[d];
   }
+}
 
-  // What the platform layer (plateforme_web.cc) calls, as Module.page.
-  const page = {
-    sansTouches: false,
-    arretDemande: () => arret,
-    largeurTerminal: () => largeur,
-    // The prompt, written at a line's start, and its erasure, which brings
-    // the cursor back there: whole, and the line's count starts again.
-    ecrireTerminal(texte) {
-      fermerMorceau();
-      morceaux.push(texte);
-      colonneLigne = 0;
-      ligneCoupee = false;
+function envoyer(bloque = false) {
+  fermerMorceau();
+  const sortie = tampons[1].slice(0, longueurs[1]);
+  const erreur = tampons[2].slice(0, longueurs[2]);
+  self.postMessage(
+    {
+      type: 'morceaux',
+      texte: morceaux.join(''),
+      sortie,
+      erreur,
+      diagnostics,
+      vue,
+      attentes,
+      consommees,
+      bloque,
+      coupees: lignesCoupees,
     },
-    prendreTouche() {
-      attentes += 1;
-      if (touchesEnAvance === 0) {
-        return false;
-      }
-      touchesEnAvance -= 1;
-      consommees += 1;
-      return true;
-    },
-    async attendreTouche() {
-      envoyer(true);
-      return new Promise((reprendre) => {
-        reveil = reprendre;
-      });
-    },
-    montrer(v) {
-      vue = v;
-    },
-    noterDiagnostic(d) {
-      fermerMorceau();
-      diagnostics.push(d);
-    },
-  };
-
-  function reveiller(touche) {
-    const r = reveil;
-    reveil = null;
-    r(touche);
+    [sortie.buffer, erreur.buffer],
+  );
+  for (const d of [1, 2]) {
+    longueurs[d] = 0;
+    debuts[d] = 0;
   }
+  morceaux = [];
+  diagnostics = [];
+  vue = undefined;
+  dernierEnvoi = performance.now();
+}
 
-  const module = creerSimulateur({
-    page,
-    stdin: () => null,
-    stdout: (octet) => recevoir(1, octet),
-    stderr: (octet) => recevoir(2, octet),
-    print: (texte) => console.log(texte),
-    printErr: (texte) => console.warn(texte),
-  });
-
-  async function executer({ source, dossier, sansTouches }) {
-    const instance = await module;
-    page.sansTouches = sansTouches;
-    if (dossier) {
-      instance.FS.mkdir('/New.asm');
-    } else if (source !== null) {
-      instance.FS.writeFile('/New.asm', source);
-    }
-    instance.FS.chdir('/');
-    const statut = await instance.ccall('main', 'number', [], [], { async: true });
+// The byte devices of standard output (1) and standard error (2).
+function recevoir(descripteur, octet) {
+  if (descripteur !== descripteurCourant) {
     fermerMorceau();
-    for (const descripteur of [1, 2]) {
-      ajouterTexte(descripteur, decodeurs[descripteur].decode());
-    }
-    envoyer();
-    return statut;
+    descripteurCourant = descripteur;
   }
+  const n = longueurs[descripteur];
+  tampons[descripteur][n] = octet;
+  longueurs[descripteur] = n + 1;
+  if (n + 1 === tailleTampon) {
+    envoyer();
+  } else if (((n + 1) & 0x3fff) === 0 && performance.now() - dernierEnvoi > delaiEnvoi) {
+    envoyer();
+  }
+}
 
-  self.onmessage = ({ data: message }) => {
-    switch (message.type) {
-      case 'lancer':
-        largeur = message.largeur;
-        largeurMaxLigne = message.largeurMaxLigne;
-        touchesEnAvance = message.touchesEnAvance;
-        page.langue = message.langue;
-        executer(message).then(
-          (statut) => self.postMessage({ type: 'fin', statut }),
-          (erreur) => self.postMessage({ type: 'echec', message: String(erreur) }),
-        );
-        break;
-      case 'touche':
-        if (reveil !== null) {
-          consommees += 1;
-          reveiller(1);
-        } else {
-          touchesEnAvance += 1;
-        }
-        break;
-      case 'largeur':
-        largeur = message.largeur;
-        break;
-      case 'arreter':
-        arret = true;
-        if (reveil !== null) {
-          reveiller(0);
-        }
-        break;
+// What the platform layer (plateforme_web.cc) calls, as Module.page.
+const page = {
+  sansTouches: false,
+  arretDemande: () => arret,
+  largeurTerminal: () => largeur,
+  // The prompt, written at a line's start, and its erasure, which brings
+  // the cursor back there: whole, and the line's count starts again.
+  ecrireTerminal(texte) {
+    fermerMorceau();
+    morceaux.push(texte);
+    colonneLigne = 0;
+    ligneCoupee = false;
+  },
+  prendreTouche() {
+    attentes += 1;
+    if (touchesEnAvance === 0) {
+      return false;
     }
-  };
-})();
+    touchesEnAvance -= 1;
+    consommees += 1;
+    return true;
+  },
+  async attendreTouche() {
+    envoyer(true);
+    return new Promise((reprendre) => {
+      reveil = reprendre;
+    });
+  },
+  montrer(v) {
+    vue = v;
+  },
+  noterDiagnostic(d) {
+    fermerMorceau();
+    diagnostics.push(d);
+  },
+};
+
+function reveiller(touche) {
+  const r = reveil;
+  reveil = null;
+  r(touche);
+}
+
+const module = creerSimulateur({
+  page,
+  stdin: () => null,
+  stdout: (octet) => recevoir(1, octet),
+  stderr: (octet) => recevoir(2, octet),
+  print: (texte) => console.log(texte),
+  printErr: (texte) => console.warn(texte),
+});
+
+async function executer({ source, dossier, sansTouches }) {
+  const instance = await module;
+  page.sansTouches = sansTouches;
+  if (dossier) {
+    instance.FS.mkdir('/New.asm');
+  } else if (source !== null) {
+    instance.FS.writeFile('/New.asm', source);
+  }
+  instance.FS.chdir('/');
+  const statut = await instance.ccall('main', 'number', [], [], { async: true });
+  fermerMorceau();
+  for (const descripteur of [1, 2]) {
+    ajouterTexte(descripteur, decodeurs[descripteur].decode());
+  }
+  envoyer();
+  return statut;
+}
+
+self.onmessage = ({ data: message }) => {
+  switch (message.type) {
+    case 'lancer':
+      largeur = message.largeur;
+      largeurMaxLigne = message.largeurMaxLigne;
+      touchesEnAvance = message.touchesEnAvance;
+      page.langue = message.langue;
+      executer(message).then(
+        (statut) => self.postMessage({ type: 'fin', statut }),
+        (erreur) => self.postMessage({ type: 'echec', message: String(erreur) }),
+      );
+      break;
+    case 'touche':
+      if (reveil !== null) {
+        consommees += 1;
+        reveiller(1);
+      } else {
+        touchesEnAvance += 1;
+      }
+      break;
+    case 'largeur':
+      largeur = message.largeur;
+      break;
+    case 'arreter':
+      arret = true;
+      if (reveil !== null) {
+        reveiller(0);
+      }
+      break;
+  }
+};

@@ -48,7 +48,7 @@ function textes(page) {
       exemple: document.querySelector('#exemples option[value=""]').textContent,
       terminal: simulateur.terminal.textarea.getAttribute('aria-label'),
       editeur: document.querySelector('#editeur .cm-content').getAttribute('aria-label'),
-      manquants: langue.manquants(),
+      manquants: simulateur.langue.manquants(),
     };
   });
 }
@@ -324,7 +324,7 @@ describe('the texts that the page writes as it goes', () => {
       assert.equal(await texte('#diagnostics button'), 'line 5: warning: un message');
       assert.equal(await texte('#resumeMemoire'), '1 word is not zero. Word 4 was just stored.');
       assert.equal(await texte('#statut'), 'Stopped: exit status 130.');
-      assert.deepEqual(await page.evaluate(() => langue.manquants()), []);
+      assert.deepEqual(await page.evaluate(() => simulateur.langue.manquants()), []);
     });
   });
 
@@ -332,7 +332,7 @@ describe('the texts that the page writes as it goes', () => {
   // none, before : ; ? and !, and inside « ».
   test('the French texts follow French typography', async () => {
     await avecPage(['fr-FR', 'fr'], async (page) => {
-      const textes = await page.evaluate(() => Object.values(TEXTES_PAGE.fr));
+      const textes = await page.evaluate(() => Object.values(simulateur.langue.textes.fr));
       assert.ok(textes.length > 0);
       for (const texte of textes) {
         for (const [i, c] of Array.from(texte).entries()) {

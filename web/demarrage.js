@@ -1,0 +1,16 @@
+// The page's one script, which the build bundles from this module: it puts
+// the page's parts in place in the order that each needs of the others
+// (its texts, the runs and the terminal, the editor, the stepping buttons
+// and the machine panel), then gives the page's object to the tests and
+// the curious as window.simulateur, with the page's texts.
+import { installerEditeur } from './editeur.mjs';
+import * as langue from './langue.js';
+import { installerPage } from './page.js';
+import { installerPas } from './pas.js';
+
+langue.installerLangue();
+const simulateur = installerPage();
+simulateur.editeur = installerEditeur(simulateur);
+installerPas(simulateur);
+simulateur.langue = langue;
+window.simulateur = simulateur;
