@@ -1,7 +1,11 @@
 #include "sommeil.h"
 
+#include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include <sys/wait.h>
 
 EtatProcessus etatProcessus(pid_t processus) {
   std::ifstream fiche("/proc/" + std::to_string(processus) + "/stat");
@@ -36,4 +40,20 @@ EtatProcessus attendreSommeil(pid_t processus, std::chrono::steady_clock::time_p
       return etat;
     }
   }
+}
+
+int finDansLesDelais(pid_t enfant, std::chrono::milliseconds garde) {
+  const auto limite = std::chrono::steady_clock::now() + garde;
+  int etat = 0;
+  pid_t fini = 0;
+  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (fini == 0) {
+    kill(enfant, SIGKILL);
+    waitpid(enfant, &etat, 0);
+    return -1;
+  }
+  return fini == enfant && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
 }

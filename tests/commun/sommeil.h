@@ -31,4 +31,9 @@ EtatProcessus etatProcessus(pid_t processus);
 EtatProcessus attendreSommeil(pid_t processus, std::chrono::steady_clock::time_point limite,
                               const std::function<bool()>& entreDeuxRegards);
 
+// The exit status of the child `enfant` once it has ended, reaped; -1 when
+// it ended by a signal, or did not end within `garde`, a guard against a
+// hang only, after which it is killed.
+int finDansLesDelais(pid_t enfant, std::chrono::milliseconds garde);
+
 #endif

@@ -4,11 +4,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +13,7 @@
 #include "console.h"
 #include "memoire.h"
 #include "plateforme.h"
+#include "sommeil.h"
 #include "tampon_sortie.h"
 #include "traduction.h"
 
@@ -25,23 +23,6 @@ using namespace std::chrono_literals;
 
 // Only a guard against a hang.
 constexpr std::chrono::milliseconds garde = 3min;
-
-// The child's exit status, or -1 when it did not end within the guard.
-int finDansLesDelais(pid_t enfant) {
-  const auto limite = std::chrono::steady_clock::now() + garde;
-  int etat = 0;
-  pid_t fini = 0;
-  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(2ms);
-  }
-  if (fini == 0) {
-    kill(enfant, SIGKILL);
-    waitpid(enfant, &etat, 0);
-    return -1;
-  }
-  return fini == enfant && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-}
 
 // The memory display waits for a key with everything written before it
 // already shown: the child's standard output is a pipe that the test reads,
@@ -103,7 +84,7 @@ TEST(AffichageMemoire, MontreLeTexteQuiPrecedeLAttente) {
   close(sortie[0]);
   close(tube[0]);
   close(tube[1]);
-  EXPECT_EQ(finDansLesDelais(enfant), 0);
+  EXPECT_EQ(finDansLesDelais(enfant, garde), 0);
   EXPECT_TRUE(montreAvantLaTouche) << "the text written before the wait was held back during it";
   EXPECT_EQ(lu.rfind("avant\n", 0), 0u) << lu;
   EXPECT_NE(lu.find("7 \n0 0 "), std::string::npos) << "no memory display after the key";

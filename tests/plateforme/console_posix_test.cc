@@ -50,24 +50,6 @@ Issue sousDelai(const std::function<bool()>& etapes, std::chrono::milliseconds d
   return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? Issue::terminee : Issue::echouee;
 }
 
-// The exit status of `enfant` once it has ended, or -1 when it was still
-// running after the guard (it is then killed) or did not exit by itself.
-int finDansLesDelais(pid_t enfant) {
-  const auto limite = std::chrono::steady_clock::now() + garde;
-  int etat = 0;
-  pid_t fini = 0;
-  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(2ms);
-  }
-  if (fini == 0) {
-    kill(enfant, SIGKILL);
-    waitpid(enfant, &etat, 0);
-    return -1;
-  }
-  return fini == enfant && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-}
-
 // Everything readable from `descripteur` right now.
 std::string disponible(int descripteur) {
   std::string lu;
@@ -179,7 +161,7 @@ class EnfantEnAttente {
 
   // The child's exit status, as finDansLesDelais gives it.
   int statut() {
-    const int resultat = finDansLesDelais(enfant);
+    const int resultat = finDansLesDelais(enfant, garde);
     enfant = -1;
     return resultat;
   }
