@@ -10,19 +10,24 @@ namespace {
 
 // The execute phase of `mnemonique` on `argument`. The machine is moved into
 // the operation and handed back: its words are not copied at every step.
-Memoire executer(Interpreteur& interpreteur, Memoire memoire, Mnemonique mnemonique,
-                 const std::string& argument, const Symbole* symbole, TamponSortie& sortie) {
+void executer(Interpreteur& interpreteur, Memoire& memoire, Mnemonique mnemonique,
+              const std::string& argument, const Symbole* symbole, TamponSortie& sortie) {
   switch (mnemonique) {
     case Mnemonique::SET:
-      return interpreteur.SET(std::move(memoire), argument);
+      memoire = interpreteur.SET(std::move(memoire), argument);
+      break;
     case Mnemonique::STA:
-      return interpreteur.STA(std::move(memoire), argument, symbole);
+      memoire = interpreteur.STA(std::move(memoire), argument, symbole);
+      break;
     case Mnemonique::DUMP:
-      return interpreteur.DUMP(std::move(memoire), argument, symbole);
+      memoire = interpreteur.DUMP(std::move(memoire), argument, symbole);
+      break;
     case Mnemonique::LDA:
-      return interpreteur.LDA(std::move(memoire), argument, symbole);
+      memoire = interpreteur.LDA(std::move(memoire), argument, symbole);
+      break;
     case Mnemonique::ADD:
-      return interpreteur.ADD(std::move(memoire), argument);
+      memoire = interpreteur.ADD(std::move(memoire), argument);
+      break;
     case Mnemonique::STOP:
       sortie << "STOP => FINISHED !!!\n";
       break;
@@ -30,7 +35,6 @@ Memoire executer(Interpreteur& interpreteur, Memoire memoire, Mnemonique mnemoni
     case Mnemonique::AUTRE:
       break;
   }
-  return memoire;
 }
 
 }  // namespace
@@ -64,7 +68,7 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
     if (fetch) {
       sortie << "\n\nphase FETCH\nPC : " << pc.vue() << "\nMAR <- " << pc.vue() << '\n';
     }
-    memoire = executer(interpreteur, std::move(memoire), mnemonique, argument, symbole, sortie);
+    executer(interpreteur, memoire, mnemonique, argument, symbole, sortie);
     const bool lignesConnues = i < lignes.size() && lignes[i].nom != 0;
     if (lignesConnues) {
       for (const Diagnostic& avertissement :
