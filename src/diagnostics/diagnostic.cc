@@ -27,16 +27,29 @@ std::string texteMessage(const Diagnostic& diagnostic) {
 
 void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic, const NomSource& source,
                   const Traduction& langue) {
-  if (definitionMessage(diagnostic.message).surSource) {
+  const bool surSource = definitionMessage(diagnostic.message).surSource;
+  const bool place = surSource && diagnostic.place.ligne != 0;
+  // About a place of the source, the line starts with it, as compilers
+  // write theirs, so that editors jump there; about none, with the
+  // program's name, and the source's after the severity.
+  if (place) {
     ligne += source.montre;
-    if (diagnostic.place.ligne != 0) {
+    ligne += ':';
+    ligne += std::to_string(diagnostic.place.ligne);
+    if (diagnostic.place.colonne != 0) {
       ligne += ':';
-      ligne += std::to_string(diagnostic.place.ligne);
+      ligne += std::to_string(diagnostic.place.colonne);
     }
     ligne += ": ";
+  } else {
+    ligne += nomProgramme;
   }
   // The tags stay English in every language, for the tools that match them.
   ligne += diagnostic.gravite == Gravite::AVERTISSEMENT ? "warning: " : "error: ";
+  if (surSource && !place) {
+    ligne += source.montre;
+    ligne += ": ";
+  }
   const std::string_view modele =
       langue.traduire(std::string_view(definitionMessage(diagnostic.message).texte));
   const int systeme = argumentTexteSysteme(diagnostic.message);

@@ -13,6 +13,9 @@
 #include "messages.h"
 #include "place.h"
 
+// The program's name, as a diagnostic about no place of the source starts.
+inline constexpr std::string_view nomProgramme = "simulateur: ";
+
 // The source that a run reads when the command line names none, in the
 // current folder.
 inline constexpr std::string_view nomSourceParDefaut = "New.asm";
@@ -54,10 +57,12 @@ std::string texteMessage(const Diagnostic& diagnostic);
 // Appends that message to `texte`.
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
 
-// Its line on standard error, after the program's name and without the line
-// end: the name of `source` and the line when it is about the source
-// ("New.asm:7: "), then its severity ("warning: " or "error: ", in every
-// language) and the message in `langue`.
+// Its line on standard error, without the line end. About a place of the
+// source, the name of `source`, the line and the column, as compilers write
+// them ("New.asm:7:5: ", the column left out when unknown); about none, the
+// program's name ("simulateur: "). Then its severity ("warning: " or
+// "error: ", in every language), the name of `source` when it is about the
+// source as a whole ("New.asm: "), and the message in `langue`.
 std::string ligneDiagnostic(const Diagnostic& diagnostic, const NomSource& source,
                             const Traduction& langue);
 // Appends that line to `texte`.

@@ -33,12 +33,12 @@ void prevoir(std::string& texte, std::size_t n) {
 }
 
 void ajouterObjet(std::string& texte, const Diagnostic& diagnostic) {
+  const bool place = definitionMessage(diagnostic.message).surSource && diagnostic.place.ligne != 0;
   texte += "{\"line\": ";
-  if (definitionMessage(diagnostic.message).surSource && diagnostic.place.ligne != 0) {
-    texte += std::to_string(diagnostic.place.ligne);
-  } else {
-    texte += "null";
-  }
+  texte += place ? std::to_string(diagnostic.place.ligne) : "null";
+  texte += ", \"column\": ";
+  texte +=
+      place && diagnostic.place.colonne != 0 ? std::to_string(diagnostic.place.colonne) : "null";
   texte += ", \"id\": ";
   ajouterChaineJson(texte, identifiant(diagnostic));
   texte += ", \"message\": ";
@@ -53,7 +53,7 @@ const DefinitionMessage& memoireEpuisee() {
 // The error object of a run out of memory, appended without allocating
 // into room already there.
 void ajouterObjetMemoireEpuisee(std::string& texte) {
-  texte += "{\"line\": null, \"id\": ";
+  texte += "{\"line\": null, \"column\": null, \"id\": ";
   ajouterChaineJson(texte, memoireEpuisee().identifiant);
   texte += ", \"message\": ";
   ajouterChaineJson(texte, memoireEpuisee().texte);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view nomProgramme = "simulateur: ";
-
 constexpr std::size_t attenteMax = 1 << 14;
 
 // A line of standard error made without allocating, in a buffer set aside
@@ -110,7 +108,6 @@ void Signalement::ecrireErreur(std::string_view octets) {
 // Appends the whole line of `diagnostic` on standard error to `texte`, and
 // the excerpt of the source line it names.
 void Signalement::ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
-  texte += nomProgramme;
   ajouterLigne(texte, diagnostic, source, langue);
   texte += '\n';
   LigneRelue ligne;
