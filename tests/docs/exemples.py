@@ -41,7 +41,8 @@ program. Every run takes place in a new empty folder, standard input from
 /dev/null.
 
 A fenced block that carries no marker but holds a line that only the
-program writes (one that starts with "simulateur: " or '{"source": ', or
+program writes (one that starts with "simulateur: " or '{"source": ', a
+diagnostic about a place of a .asm file ("New.asm:6:5: warning: "), or
 that is "phase FETCH" or "STOP => FINISHED !!!") is a failure too: it
 shows output that nothing checks.
 
@@ -244,10 +245,15 @@ def garder(octets, lignes):
     return b"".join(morceaux[premiere - 1:derniere])
 
 
+# A diagnostic about a place of a source, in the compilers' form.
+DIAGNOSTIC_PLACE = re.compile(r"^\S+\.asm:\d+:(\d+:)? (warning|error): ")
+
+
 def programmeSeul(texte):
     """Whether a block holds a line that only the program writes."""
     for ligne in texte.split("\n"):
         if (ligne.startswith("simulateur: ") or ligne.startswith('{"source": ')
+                or DIAGNOSTIC_PLACE.match(ligne)
                 or ligne in ("phase FETCH", "STOP => FINISHED !!!")):
             return True
     return False
@@ -342,6 +348,8 @@ def essayerLeVerificateur(simulateur):
              "<!-- source: p -->\n```text\nPROG\nSTOP 0\n```\n\n"
              "<!-- sortie 2-3: @p -->\n```text\n\n\n```\n", 0),
             ("output without a marker", f"```text\n{usage}```\n", 1),
+            ("a diagnostic about a place without a marker",
+             "```text\nNew.asm:6:5: warning: LDA X: no directive defines X\n```\n", 1),
             ("a marker apart from its block", f"<!-- erreurs: - --foo -->\n\ntext\n```text\n{usage}```\n", 2),
             ("a marker in a block is text", f"````\n<!-- erreurs: - --foo -->\n```text\nx\n```\n````\n", 0),
             ("a source that is not there", "<!-- sortie: @absente -->\n```text\nx\n```\n", 1),
