@@ -182,8 +182,7 @@ TEST(SourceNommee, CommeNewAsmSousLeNomDonne) {
   Dossier commeNewAsm;
   commeNewAsm.source = source;
   const Execution attendue = executer(commeNewAsm);
-  ASSERT_NE(attendue.erreur.find("simulateur: New.asm:6: warning: "), std::string::npos)
-      << attendue.erreur;
+  ASSERT_NE(attendue.erreur.find("New.asm:6:1: warning: "), std::string::npos) << attendue.erreur;
   for (const std::string nom :
        {"prog.asm", "classe/ana/prog.asm", "élèves/prog é.asm", "./classe/Zoé/ß€😀.asm"}) {
     Dossier dossier;
@@ -191,11 +190,17 @@ TEST(SourceNommee, CommeNewAsmSousLeNomDonne) {
     const Execution execution = executer(dossier, std::nullopt, delaiGardeSecondes, {nom});
     EXPECT_EQ(execution.sortie, attendue.sortie) << nom;
     EXPECT_EQ(execution.statut, attendue.statut) << nom;
+    // Each diagnostic about a place starts with the source's name; the
+    // excerpts' lines start with spaces.
     std::string erreur = attendue.erreur;
-    const std::string ancien = "simulateur: New.asm:";
-    for (std::size_t i = erreur.find(ancien); i != std::string::npos;
-         i = erreur.find(ancien, i + 1)) {
-      erreur.replace(i, ancien.size(), "simulateur: " + nom + ':');
+    const std::string ancien = "New.asm:";
+    for (std::size_t i = 0; i < erreur.size(); i = erreur.find('\n', i) + 1) {
+      if (erreur.compare(i, ancien.size(), ancien) == 0) {
+        erreur.replace(i, ancien.size(), nom + ':');
+      }
+      if (erreur.find('\n', i) == std::string::npos) {
+        break;
+      }
     }
     EXPECT_EQ(execution.erreur, erreur) << nom;
   }

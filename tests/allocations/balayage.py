@@ -22,6 +22,7 @@ Usage: balayage.py SIMULATEUR_DEFAILLANT CAS_DIR CASE..."""
 import concurrent.futures
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +31,10 @@ import tempfile
 ANCIEN = "the state file of an earlier run\n"
 LIGNE_MEMOIRE = "simulateur: error: out of memory\n"
 DEBUT_ETAT = "simulateur: error: --state "
+# How a diagnostic's line starts: with its place in the source, in the
+# compilers' form (the column left out when unknown), or with the program's
+# name when it is about none; an excerpt's lines start with blanks.
+DEBUT_DIAGNOSTIC = re.compile(r"(simulateur: |New\.asm:\d+(:\d+)?: )(warning|error): ")
 CLES = ["source", "status", "steps", "D0", "IR", "memory", "warnings", "error"]
 
 
@@ -90,7 +95,7 @@ def verifier_echec(run, entier):
             tete = tete[:-len(derniere)]
         reste = entier["erreur"].decode()
         if not reste.startswith(tete) or not (
-                tete == reste or reste[len(tete):].startswith("simulateur: ")):
+                tete == reste or DEBUT_DIAGNOSTIC.match(reste, len(tete))):
             fautes.append("standard error is not whole diagnostics of the whole run: %r" % tete)
         if etat_non_ecrit and run["etat"] != ANCIEN.encode():
             fautes.append("the state is said not written, but the file changed")
@@ -104,7 +109,8 @@ def verifier_echec(run, entier):
         attendu = json.loads(entier["etat"].decode())
         if list(etat) != CLES:
             fautes.append("keys %s" % list(etat))
-        elif etat["error"] != {"line": None, "id": "out-of-memory", "message": "out of memory"}:
+        elif etat["error"] != {"line": None, "column": None, "id": "out-of-memory",
+                                "message": "out of memory"}:
             fautes.append("error %s" % etat["error"])
         elif etat["status"] != 1 or etat["source"] != attendu["source"]:
             fautes.append("status %s, source %s" % (etat["status"], etat["source"]))

@@ -458,9 +458,9 @@ TEST_F(Cadence, UnAvertissementArriveApresLesLignesDeSonEtape) {
   ASSERT_GE(avertissement, finEtape.size());
   const std::size_t finAvertissement = transcription.find('\n', avertissement);
   ASSERT_NE(finAvertissement, std::string::npos);
-  EXPECT_TRUE(commencePar(transcription, avertissement, "simulateur: New.asm:"));
+  EXPECT_TRUE(commencePar(transcription, avertissement, "New.asm:"));
   EXPECT_NE(transcription.substr(avertissement, finAvertissement - avertissement)
-                .find(": warning: STA Z: address 5000 is outside memory"),
+                .find(":5: warning: STA Z: address 5000 is outside memory"),
             std::string::npos);
   // The excerpt of its line comes with it, before the next step.
   const std::string caret = "      |     ^\n";

@@ -16,14 +16,15 @@ TEST(Diagnostic, LaLigneSelonLaGraviteEtLeLieu) {
     const char* ligne;
   } cas[] = {
       {diagnostic(Message::MNEMONIQUE_CASSE, {7, 3}, {"set", "SET"}),
-       "New.asm:7: warning: set is not an instruction (mnemonics are upper case: SET)"},
+       "New.asm:7:3: warning: set is not an instruction (mnemonics are upper case: SET)"},
       {diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"}),
-       "New.asm:6: error: LDA has no operand"},
+       "New.asm:6:1: error: LDA has no operand"},
       {diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"}),
-       "New.asm: error: No such file or directory"},
-      {diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "error: unknown option --foo"},
+       "simulateur: error: New.asm: No such file or directory"},
+      {diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}),
+       "simulateur: error: unknown option --foo"},
       {diagnostic(Message::SORTIE_EN_ECHEC, {}, {"No space left on device"}),
-       "error: standard output: No space left on device"},
+       "simulateur: error: standard output: No space left on device"},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(ligneDiagnostic(c.diagnostic, NomSource(), Traduction()), c.ligne);
@@ -64,12 +65,13 @@ TEST(Diagnostic, LeNomDeLaSourceDonnee) {
     std::string ligne;
   } cas[] = {
       {"classe/ana/prog.asm", diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {"LAD"}),
-       "classe/ana/prog.asm:6: warning: LAD is not an instruction; this step does nothing"},
+       "classe/ana/prog.asm:6:1: warning: LAD is not an instruction; this step does nothing"},
       {"x/y.asm", diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"}),
-       "x/y.asm: error: No such file or directory"},
+       "simulateur: error: x/y.asm: No such file or directory"},
       {"cl\xc3\xa9ment\\p.asm", diagnostic(Message::SOURCE_VIDE, {1, 0}),
        "cl\xc3\xa9ment\\p.asm:1: error: the source holds no word"},
-      {"a.asm", diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "error: unknown option --foo"},
+      {"a.asm", diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}),
+       "simulateur: error: unknown option --foo"},
   };
   for (const auto& c : cas) {
     const NomSource source(c.nom);

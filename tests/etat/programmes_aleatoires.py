@@ -10,12 +10,18 @@ Usage: programmes_aleatoires.py SIMULATEUR [COUNT]"""
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
 
 GRAINE = 20261224
 MNEMONIQUES = ["SET", "ADD", "LDA", "STA", "DUMP", "NOP"]
+# A diagnostic about a place of the source, in the compilers' form
+# (FILE:LINE:COLUMN, the column left out when unknown), and one about none,
+# after the program's name.
+SUR_PLACE = re.compile(r"^(.+?):(\d+)(?::(\d+))?: (warning|error): (.*)$")
+SANS_PLACE = re.compile(r"^simulateur: (warning|error): (.*)$")
 
 
 def seize_bits(n):
@@ -89,6 +95,38 @@ def selon_transcription(sortie):
     return etapes, D0, memoire
 
 
+def diagnostics(erreur):
+    """The diagnostics of standard error, as (file, line, column, severity,
+    message), without their excerpts; a line that is neither is kept whole,
+    so that it fails the comparison."""
+    trouves = []
+    for ligne in erreur.split("\n"):
+        # An excerpt's lines start with blanks.
+        if not ligne or ligne.startswith(" "):
+            continue
+        place = SUR_PLACE.match(ligne)
+        sans = SANS_PLACE.match(ligne)
+        if ligne.startswith("simulateur: ") and sans:
+            trouves.append((None, None, None, sans.group(1), sans.group(2)))
+        elif place:
+            colonne = int(place.group(3)) if place.group(3) else None
+            trouves.append((place.group(1), int(place.group(2)), colonne, place.group(4),
+                            place.group(5)))
+        else:
+            trouves.append(ligne)
+    return trouves
+
+
+def selon_etat(avertissement):
+    """The diagnostic on standard error that a warning of the state file
+    stands for, as diagnostics() gives it: about the source as a whole, its
+    name comes after the severity."""
+    if avertissement["line"] is None:
+        return (None, None, None, "warning", "New.asm: " + avertissement["message"])
+    return ("New.asm", avertissement["line"], avertissement["column"], "warning",
+            avertissement["message"])
+
+
 def main():
     simulateur = os.path.abspath(sys.argv[1])
     nombre = int(sys.argv[2]) if len(sys.argv) > 2 else 200
@@ -112,9 +150,8 @@ def main():
         attendu = {"status": run.returncode, "steps": etapes, "D0": D0, "memory": memoire}
         obtenu = {cle: etat[cle] for cle in attendu}
         erreur = run.stderr.decode()
-        avertissements = ["simulateur: New.asm:%d: warning: %s\n" % (a["line"], a["message"])
-                          for a in etat["warnings"]]
-        lignes_erreur = [l + "\n" for l in erreur.split("\n") if l.startswith("simulateur: ")]
+        avertissements = [selon_etat(a) for a in etat["warnings"]]
+        lignes_erreur = diagnostics(erreur)
         if (obtenu != attendu or avertissements != lignes_erreur or etat["error"] is not None
                 or list(memoire) != list(etat["memory"]) or restes != ["New.asm", "etat.json"]):
             echecs += 1

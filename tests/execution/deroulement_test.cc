@@ -46,12 +46,12 @@ TEST(Cycle, LesDiagnosticsRetenusSortentAvantChaqueAttente) {
   }
   fermerDescripteur(touches);
   const std::string fin = "; this step does nothing\n";
-  EXPECT_EQ(journal, (std::vector<std::string>{
-                         "out: " + phaseFetch(7),
-                         "err: simulateur: New.asm:1: warning: NOP is not an instruction" + fin,
-                         "out: " + phaseFetch(8),
-                         "err: simulateur: New.asm:2: warning: HALT is not an instruction" + fin,
-                         "out: " + phaseFetch(9) + "STOP => FINISHED !!!\n"}));
+  EXPECT_EQ(
+      journal,
+      (std::vector<std::string>{
+          "out: " + phaseFetch(7), "err: New.asm:1:1: warning: NOP is not an instruction" + fin,
+          "out: " + phaseFetch(8), "err: New.asm:2:1: warning: HALT is not an instruction" + fin,
+          "out: " + phaseFetch(9) + "STOP => FINISHED !!!\n"}));
 }
 
 // What a run of `source` writes, made in a context of its own.

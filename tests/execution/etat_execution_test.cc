@@ -48,11 +48,12 @@ TEST(EtatExecution, MachineEtDiagnostics) {
             "{\"source\": \"New.asm\", \"status\": 1, \"steps\": 4, \"D0\": -5, "
             "\"IR\": \"\xEF\xBF\xBD"
             "A\", \"memory\": {\"2\": 7, \"10\": -1, \"999\": -32768}, "
-            "\"warnings\": [{\"line\": 7, \"id\": \"undefined-symbol\", \"message\": \"LDA Z: no "
-            "directive defines Z, so D0 is unchanged\"}, {\"line\": null, \"id\": "
-            "\"source-utf16\", \"message\": \"the source is UTF-16 a\\\"b; it is read as the "
-            "UTF-8 text it stands for\"}], \"error\": {\"line\": 9, \"id\": "
-            "\"end-before-stop\", \"message\": \"ended before the STOP instruction\"}}\n");
+            "\"warnings\": [{\"line\": 7, \"column\": 5, \"id\": \"undefined-symbol\", "
+            "\"message\": \"LDA Z: no directive defines Z, so D0 is unchanged\"}, "
+            "{\"line\": null, \"column\": null, \"id\": \"source-utf16\", \"message\": "
+            "\"the source is UTF-16 a\\\"b; it is read as the UTF-8 text it stands for\"}], "
+            "\"error\": {\"line\": 9, \"column\": 1, \"id\": \"end-before-stop\", "
+            "\"message\": \"ended before the STOP instruction\"}}\n");
 }
 
 // Out of memory, the error is that one, whichever came before; the rest
@@ -65,14 +66,18 @@ TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
   etat.noterDiagnostic(diagnostic(Message::FIN_AVANT_STOP, Place{9, 1}));
   const std::string sansErreur =
       "{\"source\": \"New.asm\", \"status\": 1, \"steps\": 1, \"D0\": 0, \"IR\": \"\", "
-      "\"memory\": {}, \"warnings\": [{\"line\": 7, \"id\": \"undefined-symbol\", \"message\": "
+      "\"memory\": {}, \"warnings\": [{\"line\": 7, \"column\": 5, \"id\": "
+      "\"undefined-symbol\", \"message\": "
       "\"LDA Z: no directive defines Z, so D0 is unchanged\"}], \"error\": ";
-  EXPECT_EQ(etat.jsonMemoireEpuisee(1),
+  EXPECT_EQ(
+      etat.jsonMemoireEpuisee(1),
+      sansErreur +
+          "{\"line\": null, \"column\": null, \"id\": \"out-of-memory\", \"message\": \"out of "
+          "memory\"}}\n");
+  EXPECT_EQ(etat.json(1),
             sansErreur +
-                "{\"line\": null, \"id\": \"out-of-memory\", \"message\": \"out of memory\"}}\n");
-  EXPECT_EQ(etat.json(1), sansErreur +
-                              "{\"line\": 9, \"id\": \"end-before-stop\", \"message\": \"ended "
-                              "before the STOP instruction\"}}\n");
+                "{\"line\": 9, \"column\": 1, \"id\": \"end-before-stop\", \"message\": \"ended "
+                "before the STOP instruction\"}}\n");
 }
 
 TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {

@@ -159,27 +159,25 @@ TEST(Lecture, MotsGardesOctetPourOctet) {
 TEST(Lecture, CommentaireDansLesDirectives) {
   const struct {
     const char* ligne;
-    // The line and the text of the one warning, after "New.asm:".
+    // The line, the column and the text of the one warning, after "New.asm:".
     const char* avertissement;
   } cas[] = {
       {"; the counter",
-       "2: warning: ; does not start a comment: the language has no comments, so the machine reads "
-       "; as "
-       "a symbol, the as its directive word and counter as its number"},
+       "2:1: warning: ; does not start a comment: the language has no comments, so the machine "
+       "reads ; as a symbol, the as its directive word and counter as its number"},
       {"X // 10",
-       "2: warning: // does not start a comment: the language has no comments, so the machine "
+       "2:3: warning: // does not start a comment: the language has no comments, so the machine "
        "reads X as "
        "a symbol, // as its directive word and 10 as its number"},
       // The number's own warning would only repeat it.
       {"X VAR ;x",
-       "2: warning: ;x does not start a comment: the language has no comments, so the machine "
+       "2:7: warning: ;x does not start a comment: the language has no comments, so the machine "
        "reads X as "
        "a symbol, VAR as its directive word and ;x as its number"},
       {"# # #",
-       "2: warning: # does not start a comment: the language has no comments, so the machine reads "
-       "# as "
-       "a symbol, # as its directive word and # as its number"},
-      {"X VAR #5", "2: warning: X VAR #5: #5 is not a number; the machine reads it as 0"},
+       "2:1: warning: # does not start a comment: the language has no comments, so the machine "
+       "reads # as a symbol, # as its directive word and # as its number"},
+      {"X VAR #5", "2:7: warning: X VAR #5: #5 is not a number; the machine reads it as 0"},
       {"X VAR 10", nullptr},
   };
   for (const auto& c : cas) {
@@ -187,9 +185,8 @@ TEST(Lecture, CommentaireDansLesDirectives) {
         charger(std::string("DIRECTIVES\n") + c.ligne + "\nMAIN ORG 100\nPROG\nSTOP 0\n");
     EXPECT_TRUE(charge.complet) << c.ligne;
     ASSERT_EQ(charge.directives.taille(), 1u) << c.ligne;
-    const std::string attendu = c.avertissement == nullptr
-                                    ? ""
-                                    : std::string("simulateur: New.asm:") + c.avertissement + "\n";
+    const std::string attendu =
+        c.avertissement == nullptr ? "" : std::string("New.asm:") + c.avertissement + "\n";
     EXPECT_EQ(charge.erreur, attendu) << c.ligne;
   }
 }
@@ -200,7 +197,7 @@ TEST(Lecture, ProgManquantDansUneSourceComplete) {
   const Charge charge = charger("DIRECTIVES\nX VAR 1\nM ORG 0\nLDA X\nDUMP\nSTOP 0\n");
   ASSERT_TRUE(charge.complet);
   EXPECT_EQ(charge.erreur,
-            "simulateur: New.asm:4: warning: PROG is missing before LDA: the machine takes LDA "
+            "New.asm:4:1: warning: PROG is missing before LDA: the machine takes LDA "
             "as the header word, so the words after it pair up one place off\n");
 }
 
@@ -208,7 +205,8 @@ struct CasTronque {
   const char* nom;
   std::string source;
   std::string sortie;
-  // The line, severity and text of the diagnostic, after "New.asm:".
+  // The line, the column (when the diagnostic has one), severity and text
+  // of the diagnostic, after "New.asm:".
   std::string erreur;
   // The warning lines written before it, whole.
   std::string avertissements = "";
@@ -225,7 +223,7 @@ TEST_P(SourceTronquee, DiagnosticAvecLaLigne) {
   const Charge charge = charger(cas.source);
   EXPECT_FALSE(charge.complet);
   EXPECT_EQ(charge.sortie, cas.sortie);
-  EXPECT_EQ(charge.erreur, cas.avertissements + "simulateur: New.asm:" + cas.erreur + "\n");
+  EXPECT_EQ(charge.erreur, cas.avertissements + "New.asm:" + cas.erreur + "\n");
 }
 
 const std::string enTete = "DIRECTIVES\nX VAR 10\nMAIN ORG 100\n";
@@ -237,165 +235,167 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"BlancsSeuls", " \t\r\n \n", "", "2: error: the source holds no word"},
         CasTronque{"BlancsSansFinDeLigne", "\n\n  ", "", "3: error: the source holds no word"},
         CasTronque{"DirectivesSeules", "DIRECTIVES\n", "DIRECTIVES\n",
-                   "1: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "1:1: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as "
                    "MAIN ORG 100)"},
         CasTronque{"DirectiveSansNombre", "DIRECTIVES\nX VAR\n\n", "DIRECTIVES\n",
-                   "2: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "2:3: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as "
                    "MAIN ORG 100)"},
         CasTronque{"SansLigneOrg", "DIRECTIVES\nX VAR 10\nY VAR 11\n", "DIRECTIVES\n",
-                   "3: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "3:7: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as "
                    "MAIN ORG 100)"},
         CasTronque{"OrgSansOrigine", "DIRECTIVES\nMAIN ORG\n", "DIRECTIVES\n",
-                   "2: error: ended on the ORG line, before the origin"},
+                   "2:6: error: ended on the ORG line, before the origin"},
         CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
-                   "3: error: ended after the ORG line, before the program header"},
+                   "3:10: error: ended after the ORG line, before the program header"},
         CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
-                   "5: error: ended before the STOP instruction"},
+                   "5:5: error: ended before the STOP instruction"},
         CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
-                   "6: error: LDA has no operand"},
+                   "6:1: error: LDA has no operand"},
         CasTronque{"SansDirectives", "SET #1\nADD", "SET\n",
-                   "2: error: ended before the STOP instruction",
-                   "simulateur: New.asm:1: warning: #1 on line 1 takes its operand "
+                   "2:1: error: ended before the STOP instruction",
+                   "New.asm:1:5: warning: #1 on line 1 takes its operand "
                    "from line 2 (ADD); is an operand missing?\n"},
         CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
-                   "1: error: stop is not STOP (mnemonics are upper case), so the source "
+                   "1:3: error: stop is not STOP (mnemonics are upper case), so the source "
                    "ended before its STOP instruction"},
         CasTronque{"StopAUneLettrePres", "A STO 0\nADD 1\n", "A\n",
-                   "1: error: STO is not STOP, so the source ended before its STOP "
+                   "1:3: error: STO is not STOP, so the source ended before its STOP "
                    "instruction"},
         CasTronque{"StopAuxLettresEchangees", "A SOTP 0\nADD 1\n", "A\n",
-                   "1: error: SOTP is not STOP, so the source ended before its STOP "
+                   "1:3: error: SOTP is not STOP, so the source ended before its STOP "
                    "instruction"},
         CasTronque{"StopPrisCommeOperande", enTete + "PROG\nLDA X\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
+                   "6:1: error: DUMP took STOP, on line 7, as its operand, so the source ended "
                    "before its STOP instruction"},
         CasTronque{"StopPrisCommeOperandeSurLaMemeLigne", "A LDA STOP\n", "A\n",
-                   "1: error: LDA took STOP as its operand, so the source ended before its "
+                   "1:3: error: LDA took STOP as its operand, so the source ended before its "
                    "STOP instruction"},
         // The first line out of place is said; the rest only
         // follows from it.
         CasTronque{"DecalageEnChaine", enTete + "PROG\nLDA\nSTA X\nDUMP X\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "7: error: X took STOP, on line 8, as its operand, so the source ended "
+                   "7:6: error: X took STOP, on line 8, as its operand, so the source ended "
                    "before its STOP instruction",
-                   "simulateur: New.asm:5: warning: LDA on line 5 takes its operand "
+                   "New.asm:5:1: warning: LDA on line 5 takes its operand "
                    "from line 6 (STA); is an operand missing?\n"},
         CasTronque{"DirectiveSansSonNombre", "DIRECTIVES\nX VAR\nY VAR 1\nM ORG 0\n",
                    "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "4:7: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as "
                    "MAIN ORG 100)",
-                   "simulateur: New.asm:2: warning: directive line X VAR Y starts on "
+                   "New.asm:2:1: warning: directive line X VAR Y starts on "
                    "line 2 and ends on line 3; is a word missing?\n"},
         CasTronque{"OrgAUneLettrePres", "DIRECTIVES\nX VAR 1\nMAIN ORGG 100\nPROG\nLDA X\nSTOP 0\n",
                    "DIRECTIVES\n",
-                   "6: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "6:6: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as "
                    "MAIN ORG 100)",
-                   "simulateur: New.asm:3: warning: ORGG is not ORG, so this line does "
+                   "New.asm:3:6: warning: ORGG is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgAuxLettresEchangees", "DIRECTIVES\nX VAR 1\nMAIN OGR 100\nPROG\n",
                    "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "4:1: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as MAIN ORG 100)",
-                   "simulateur: New.asm:3: warning: OGR is not ORG, so this line does "
+                   "New.asm:3:6: warning: OGR is not ORG, so this line does "
                    "not end the DIRECTIVES section\n"},
         CasTronque{"OrgEnMinuscules", "DIRECTIVES\nX VAR 1\nM org 0\nPROG\n", "DIRECTIVES\n",
-                   "4: error: ended inside the DIRECTIVES section, before the ORG line that ends "
+                   "4:1: error: ended inside the DIRECTIVES section, before the ORG line that ends "
                    "it (such as "
                    "MAIN ORG 100)",
-                   "simulateur: New.asm:3: warning: org is not ORG (keywords are upper "
+                   "New.asm:3:3: warning: org is not ORG (keywords are upper "
                    "case), so this line does not end the DIRECTIVES section\n"},
         // A word that starts like a comment is read as a mnemonic.
         CasTronque{"CommentairePrendLeStop", "A SET #1 ;\nSTOP 0\n", "A\n",
-                   "1: error: ; is not an instruction: the language has no comments, so the "
+                   "1:10: error: ; is not an instruction: the language has no comments, so the "
                    "machine reads ; as a mnemonic and STOP, on line 2, as its operand, and the "
                    "source ended before its STOP instruction"},
         CasTronque{"CommentairePrendLeStopSurSaLigne", "A SET #1 // STOP 0\n", "A\n",
-                   "1: error: // is not an instruction: the language has no comments, so the "
+                   "1:10: error: // is not an instruction: the language has no comments, so the "
                    "machine reads // as a mnemonic and STOP, on line 1, as its operand, and the "
                    "source ended before its STOP instruction"},
         CasTronque{"CommentaireDecale", enTete + "PROG\nDUMP X ; show X\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "5: error: ; is not an instruction: the language has no comments, so the "
+                   "5:8: error: ; is not an instruction: the language has no comments, so the "
                    "machine reads ; as a mnemonic and show as its operand, the words after them "
                    "are shifted by one, and X took STOP, on line 6, as its operand, so the source "
                    "ended before its STOP instruction"},
         CasTronque{"CommentaireSeulSurSaLigneDecale", enTete + "PROG\n#\nLDA X\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "5: error: # is not an instruction: the language has no comments, so the "
+                   "5:1: error: # is not an instruction: the language has no comments, so the "
                    "machine reads # as a mnemonic and LDA as its operand, the words after them "
                    "are shifted by one, and X took STOP, on line 7, as its operand, so the source "
                    "ended before its STOP instruction"},
         CasTronque{"EnTeteCommentaireDecale",
                    "DIRECTIVES\nX VAR 10\nMAIN ORG 100 ; the start\nPROG\nLDA X\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "3: error: the header word is ;, not PROG: the language has no comments, so "
+                   "3:14: error: the header word is ;, not PROG: the language has no comments, so "
                    "the words after it are shifted by one, and X took STOP, on line 6, as its "
                    "operand, so the source ended before its STOP instruction"},
         // A comment whose words pair up shifts nothing: the mistake is
         // elsewhere, and the comment's own step comes before it.
         CasTronque{"CommentaireSansDecalage", enTete + "PROG\nLDA X ; load\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "6: error: DUMP took STOP, on line 7, as its operand, so the source ended "
+                   "6:1: error: DUMP took STOP, on line 7, as its operand, so the source ended "
                    "before its STOP instruction",
-                   "simulateur: New.asm:5: warning: ; is not an instruction: the language has no "
+                   "New.asm:5:7: warning: ; is not an instruction: the language has no "
                    "comments, so the machine reads ; as a mnemonic and load as its operand; this "
                    "step does nothing\n"},
         // PROG left out: the first instruction is the header, every word
         // after it one place off, and only what comes before it holds.
-        CasTronque{"ProgManquantStopPris",
-                   "DIRECTIVES\nX VAR 10\nMAIN ORG 100\nLDA X\nSTA X\nSTOP 0\n", "DIRECTIVES\n\n",
-                   "4: error: PROG is missing before LDA: the machine took LDA as the header word, "
-                   "so the words after it pair up one place off and X took STOP, on line 6, as "
-                   "its operand; the source ended before its STOP instruction"},
-        CasTronque{"ProgManquantSansStop", "DIRECTIVES\nX VAR five\nMAIN ORG 100\nLDA X\nSTA X\n",
-                   "DIRECTIVES\n\n",
-                   "4: error: PROG is missing before LDA: the machine took LDA as the header word, "
-                   "so the words after it pair up one place off and the source ended before its "
-                   "STOP instruction",
-                   "simulateur: New.asm:2: warning: X VAR five: five is not a number; the machine "
-                   "reads it as 0\n"},
+        CasTronque{
+            "ProgManquantStopPris", "DIRECTIVES\nX VAR 10\nMAIN ORG 100\nLDA X\nSTA X\nSTOP 0\n",
+            "DIRECTIVES\n\n",
+            "4:1: error: PROG is missing before LDA: the machine took LDA as the header word, "
+            "so the words after it pair up one place off and X took STOP, on line 6, as "
+            "its operand; the source ended before its STOP instruction"},
+        CasTronque{
+            "ProgManquantSansStop", "DIRECTIVES\nX VAR five\nMAIN ORG 100\nLDA X\nSTA X\n",
+            "DIRECTIVES\n\n",
+            "4:1: error: PROG is missing before LDA: the machine took LDA as the header word, "
+            "so the words after it pair up one place off and the source ended before its "
+            "STOP instruction",
+            "New.asm:2:7: warning: X VAR five: five is not a number; the machine "
+            "reads it as 0\n"},
         // The ORG line left out: the section runs on into the program.
         CasTronque{"OrgManquantAvantProg",
                    "DIRECTIVES\nX VAR five\nX VAR 2\nPROG\nLDA X\nSTA X\nSTOP 0\n", "DIRECTIVES\n",
-                   "4: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "4:1: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin",
-                   "simulateur: New.asm:2: warning: X VAR five: five is not a number; the machine "
-                   "reads it as 0\nsimulateur: New.asm:3: warning: X is defined twice, on lines 2 "
+                   "New.asm:2:7: warning: X VAR five: five is not a number; the machine "
+                   "reads it as 0\nNew.asm:3:1: warning: X is defined twice, on lines 2 "
                    "and 3: LDA and DUMP read the one on line 3, and STA stores into the words of "
                    "both\n"},
         CasTronque{"OrgManquantLesLignesApresNeComptentPas",
                    "DIRECTIVES\nX VAR 1\nPROG\nLDA X\nX VAR five\n", "DIRECTIVES\n",
-                   "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "3:1: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
         CasTronque{"OrgManquantDansLaLigneInachevee", "DIRECTIVES\nX VAR 1\nY PROG\n",
                    "DIRECTIVES\n",
-                   "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "3:3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
         // The steps before the place where the words start to shift say
         // what they would say in a run; those after it do not.
         CasTronque{"EtapesAvantLeDecalage", enTete + "PROG\nlda X\nLDA Y\nSET 5\nDUMP\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "8: error: DUMP took STOP, on line 9, as its operand, so the source ended "
+                   "8:1: error: DUMP took STOP, on line 9, as its operand, so the source ended "
                    "before its STOP instruction",
-                   "simulateur: New.asm:5: warning: lda is not an instruction (mnemonics are "
-                   "upper case: LDA)\nsimulateur: New.asm:6: warning: LDA Y: no directive defines "
-                   "Y, so D0 is unchanged\nsimulateur: New.asm:7: warning: SET 5 loads 0: the "
+                   "New.asm:5:1: warning: lda is not an instruction (mnemonics are "
+                   "upper case: LDA)\nNew.asm:6:5: warning: LDA Y: no directive defines "
+                   "Y, so D0 is unchanged\nNew.asm:7:5: warning: SET 5 loads 0: the "
                    "first character is dropped; write SET #5\n"},
         CasTronque{"RienDesEtapesDecalees", enTete + "PROG\nlda X\nLDA\nDump X\nSTOP 0\n",
                    "DIRECTIVES\n\n",
-                   "7: error: X took STOP, on line 8, as its operand, so the source ended before "
+                   "7:6: error: X took STOP, on line 8, as its operand, so the source ended before "
                    "its STOP instruction",
-                   "simulateur: New.asm:5: warning: lda is not an instruction (mnemonics are "
-                   "upper case: LDA)\nsimulateur: New.asm:6: warning: LDA on line 6 takes its "
+                   "New.asm:5:1: warning: lda is not an instruction (mnemonics are "
+                   "upper case: LDA)\nNew.asm:6:1: warning: LDA on line 6 takes its "
                    "operand from line 7 (Dump); is an operand missing?\n"},
         // One word per line: the shift shows where an operand is a
         // mnemonic that no directive defines.
@@ -403,18 +403,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "DIRECTIVES\nX VAR 1\nSTA VAR 2\nM ORG "
                    "0\nPROG\nlda\nX\nLDA\nSTA\nDUMP\nADD\nX\nSTOP\n0\n",
                    "DIRECTIVES\n\n",
-                   "12: error: X took STOP, on line 13, as its operand, so the source ended "
+                   "12:1: error: X took STOP, on line 13, as its operand, so the source ended "
                    "before its STOP instruction",
-                   "simulateur: New.asm:6: warning: lda is not an instruction (mnemonics are "
+                   "New.asm:6:1: warning: lda is not an instruction (mnemonics are "
                    "upper case: LDA)\n"},
         CasTronque{"EnTeteAutreAvantLaFin", "DIRECTIVES\nX VAR 1\nM ORG 0\nDEBUT\nLDA X\n",
-                   "DIRECTIVES\n\n", "5: error: ended before the STOP instruction",
-                   "simulateur: New.asm:4: warning: the header word is DEBUT, not PROG; this step "
+                   "DIRECTIVES\n\n", "5:5: error: ended before the STOP instruction",
+                   "New.asm:4:1: warning: the header word is DEBUT, not PROG; this step "
                    "does nothing\n"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
-                   "2: error: \\x01\\xff\\x5c has no operand"},
+                   "2:1: error: \\x01\\xff\\x5c has no operand"},
         CasTronque{"MnemoniqueTresLong", "A " + std::string(100, 'M'), "A\n",
-                   "1: error: " + std::string(40, 'M') + "... has no operand"}),
+                   "1:3: error: " + std::string(40, 'M') + "... has no operand"}),
     [](const testing::TestParamInfo<CasTronque>& info) { return info.param.nom; });
 
 // A read cut short by a stop request ends the reading without a word,
@@ -457,10 +457,10 @@ TEST(Lecture, UneLectureInterrompueParUnArretNeDitRien) {
 // line, after the warnings of the steps read before it, whatever the buffer.
 TEST(Lecture, LeCodageEstDitAvantLesAvertissementsDesLignes) {
   const std::string avisLE =
-      "simulateur: New.asm: warning: the source is UTF-16 LE; it is read as the UTF-8 text it "
+      "simulateur: warning: New.asm: the source is UTF-16 LE; it is read as the UTF-8 text it "
       "stands for\n";
   const std::string decale =
-      "simulateur: New.asm:2: warning: LDA on line 2 takes its operand from line 3 (X); is an "
+      "New.asm:2:1: warning: LDA on line 2 takes its operand from line 3 (X); is an "
       "operand missing?\n";
   for (const std::size_t taille : {std::size_t{1}, std::size_t{4}, LecteurMots::TAILLE_TAMPON}) {
     const Charge complet = charger(utf16("A\r\nLDA\r\nX STOP 0\r\n", true), taille);
@@ -471,15 +471,15 @@ TEST(Lecture, LeCodageEstDitAvantLesAvertissementsDesLignes) {
     const Charge impair = charger(utf16("A\nLDA X\n\nSTOP", false) + "\x30", taille);
     EXPECT_FALSE(impair.complet);
     EXPECT_EQ(impair.erreur,
-              "simulateur: New.asm: warning: the source is UTF-16 BE; it is read as the UTF-8 "
-              "text it stands for\nsimulateur: New.asm:2: warning: LDA X: no directive defines "
-              "X, so D0 is unchanged\nsimulateur: New.asm:4: error: invalid UTF-16 BE: the source "
+              "simulateur: warning: New.asm: the source is UTF-16 BE; it is read as the UTF-8 "
+              "text it stands for\nNew.asm:2:5: warning: LDA X: no directive defines "
+              "X, so D0 is unchanged\nNew.asm:4:5: error: invalid UTF-16 BE: the source "
               "ends with an odd byte, half of a code unit\n")
         << "buffer of " << taille;
 
     const Charge vide = charger(utf16("\r\n", true), taille);
     EXPECT_FALSE(vide.complet);
-    EXPECT_EQ(vide.erreur, avisLE + "simulateur: New.asm:1: error: the source holds no word\n");
+    EXPECT_EQ(vide.erreur, avisLE + "New.asm:1: error: the source holds no word\n");
   }
 }
 

@@ -64,8 +64,7 @@ TEST(Signaler, ViderLaSortieAvantLeDiagnostic) {
   }
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{"IR<operand> : 12\nPC : 101\n",
-                                      "simulateur: New.asm:3: error: LDA has no operand\n",
-                                      "MAR <- 3\n"}));
+                                      "New.asm:3:5: error: LDA has no operand\n", "MAR <- 3\n"}));
 }
 
 // Where nobody reads both streams together, standard output stays in its
@@ -85,8 +84,8 @@ TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
   }
   EXPECT_EQ(destination.ecritures,
             (std::vector<std::string>{
-                "simulateur: New.asm:3: warning: ici is not an instruction; this step does "
-                "nothing\nsimulateur: New.asm:4: warning: la is not an instruction; this step "
+                "New.asm:3:1: warning: ici is not an instruction; this step does "
+                "nothing\nNew.asm:4:1: warning: la is not an instruction; this step "
                 "does nothing\n",
                 "PC : 101\n"}));
 
@@ -99,7 +98,7 @@ TEST(Signaler, DiagnosticsAPartEcritsEnsembleParLignesEntieres) {
     signalement.diagnosticsAPart(true);
     for (std::size_t k = 0; k < 5; ++k) {
       signalement.signaler(inconnu(k + 1, longue));
-      attendu += "simulateur: New.asm:" + std::to_string(k + 1) + ": warning: " + longue +
+      attendu += "New.asm:" + std::to_string(k + 1) + ":1: warning: " + longue +
                  " is not an instruction; this step does nothing\n";
     }
     signalement.viderSorties();
@@ -122,11 +121,11 @@ TEST(Signaler, ApresUnEchecDeLaSortieSeulesLesErreursSontEcrites) {
   run.faireEchouerLaSortie();
   signalement.signaler(inconnu(8, "ADDE"));
   signalement.signaler(diagnostic(Message::SORTIE_EN_ECHEC, {}, {"Input/output error"}));
-  EXPECT_EQ(destination.ecritures,
-            (std::vector<std::string>{
-                "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
-                "nothing\n",
-                "simulateur: error: standard output: Input/output error\n"}));
+  EXPECT_EQ(
+      destination.ecritures,
+      (std::vector<std::string>{"New.asm:7:1: warning: ADDD is not an instruction; this step does "
+                                "nothing\n",
+                                "simulateur: error: standard output: Input/output error\n"}));
 }
 
 // A run out of memory loses nothing already written: standard output's
@@ -140,12 +139,12 @@ TEST(Signaler, MemoireEpuiseeApresToutCeQuiEtaitEcrit) {
   run.contexte.sortie << "DIRECTIVES\n\n";
   signalement.signaler(inconnu(7, "ADDD"));
   EXPECT_EQ(signalement.memoireEpuisee(), 1);
-  EXPECT_EQ(destination.ecritures,
-            (std::vector<std::string>{
-                "DIRECTIVES\n\n",
-                "simulateur: New.asm:7: warning: ADDD is not an instruction; this step does "
-                "nothing\n",
-                "simulateur: error: out of memory\n"}));
+  EXPECT_EQ(
+      destination.ecritures,
+      (std::vector<std::string>{"DIRECTIVES\n\n",
+                                "New.asm:7:1: warning: ADDD is not an instruction; this step does "
+                                "nothing\n",
+                                "simulateur: error: out of memory\n"}));
 }
 
 // Out of memory, the state is written with that error, and what cannot be
@@ -186,8 +185,8 @@ TEST(Signaler, MemoireEpuiseeEcritLEtatPuisLeDitEnDernier) {
     if (etat) {
       EXPECT_NE(etat->find("{\"source\": \"New.asm\", \"status\": 1, "), std::string::npos)
           << *etat;
-      EXPECT_NE(etat->find(", \"error\": {\"line\": null, \"id\": \"out-of-memory\", \"message\": "
-                           "\"out of memory\"}}\n"),
+      EXPECT_NE(etat->find(", \"error\": {\"line\": null, \"column\": null, \"id\": "
+                           "\"out-of-memory\", \"message\": \"out of memory\"}}\n"),
                 std::string::npos)
           << *etat;
     }
@@ -221,13 +220,13 @@ TEST(Signaler, LExtraitSuitSaLigneDansLaMemeEcriture) {
     signalement.signaler(diagnostic(Message::OPTION_INCONNUE, {}, {"--foo"}), "Try this.\n");
     signalement.signaler(diagnostic(Message::SOURCE_VIDE, {3, 0}));
   }
-  EXPECT_EQ(destination.ecritures,
-            (std::vector<std::string>{
-                "simulateur: New.asm:2: warning: LAD is not an instruction; this step does "
-                "nothing\n    2 |   LAD X\n      |   ^~~\n",
-                "simulateur: New.asm: error: Input/output error\n",
-                "simulateur: error: unknown option --foo\nTry this.\n",
-                "simulateur: New.asm:3: error: the source holds no word\n    3 | STOP 0\n"}));
+  EXPECT_EQ(
+      destination.ecritures,
+      (std::vector<std::string>{"New.asm:2:3: warning: LAD is not an instruction; this step does "
+                                "nothing\n    2 |   LAD X\n      |   ^~~\n",
+                                "simulateur: error: New.asm: Input/output error\n",
+                                "simulateur: error: unknown option --foo\nTry this.\n",
+                                "New.asm:3: error: the source holds no word\n    3 | STOP 0\n"}));
 }
 
 // Held back, the diagnostics are written in blocks that never part a line
@@ -252,15 +251,15 @@ TEST(Signaler, LesBlocsNeSeparentPasUneLigneDeSonExtrait) {
   ASSERT_GT(destination.ecritures.size(), 1u);
   std::size_t diagnostics = 0;
   for (const std::string& e : destination.ecritures) {
-    EXPECT_EQ(e.rfind("simulateur: ", 0), 0u) << "a block that starts inside an excerpt";
+    EXPECT_EQ(e.rfind("New.asm:", 0), 0u) << "a block that starts inside an excerpt";
     EXPECT_EQ(e.substr(e.size() - 4), "~~~\n") << "a block that ends before an excerpt's caret";
-    for (std::size_t i = e.find("simulateur: "); i != std::string::npos;
-         i = e.find("simulateur: ", i + 1)) {
+    for (std::size_t i = e.find("New.asm:"); i != std::string::npos;
+         i = e.find("New.asm:", i + 1)) {
       ++diagnostics;
     }
   }
   EXPECT_EQ(diagnostics, 400u);
-  EXPECT_NE(destination.tout().find("simulateur: New.asm:400: warning: NOP399 is not an "
+  EXPECT_NE(destination.tout().find("New.asm:400:1: warning: NOP399 is not an "
                                     "instruction; this step does nothing\n  400 | NOP399 "),
             std::string::npos);
 }

@@ -245,9 +245,9 @@ TEST(ExtraitsSurTube, LesDiagnosticsVontSansExtrait) {
   source.fermer();
   EXPECT_EQ(source.statut(), 0);
   EXPECT_EQ(source.erreur(),
-            "simulateur: New.asm:2: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
+            "New.asm:2:7: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
             "machine reads it as -31073\n"
-            "simulateur: New.asm:5: warning: LAD is not an instruction, so this step does nothing; "
+            "New.asm:5:1: warning: LAD is not an instruction, so this step does nothing; "
             "did you mean LDA?\n");
 
   // The same source in a file shows them.

@@ -27,7 +27,7 @@ const std::string& motGeant() {
 
 // What is said of a source without a mark that holds NUL bytes.
 const char avisNul[] =
-    "simulateur: New.asm: warning: the source holds NUL bytes, which are read as they are; if it "
+    "simulateur: warning: New.asm: the source holds NUL bytes, which are read as they are; if it "
     "is UTF-16 or another wide encoding, save it as UTF-8\n";
 
 Lancement lancerEnMesurant(const std::string& source) {
@@ -73,8 +73,8 @@ TEST(SourceEnorme, MotDe50MoEnOperandeEstListeEtTrace) {
   // The excerpt shows the line's first 120 columns, each byte of the word
   // as its escape, and marks the cut.
   const std::string debutMontre = debutCite.substr(0, debutCite.find('(')) + "...";
-  EXPECT_EQ(lancement.erreur, avisNul + std::string("simulateur: New.asm:4: warning: DUMP ") +
-                                  debutCite + ": no directive defines " + debutCite +
+  EXPECT_EQ(lancement.erreur, avisNul + std::string("New.asm:4:6: warning: DUMP ") + debutCite +
+                                  ": no directive defines " + debutCite +
                                   ", so D0 is unchanged\n    4 | DUMP " + debutMontre +
                                   "\n      |      ^" + std::string(114, '~') + "\n");
   EXPECT_TRUE(memeTexte(lancement.sortie,
@@ -115,7 +115,7 @@ TEST(SourceEnorme, MotDe30MoEnUtf16EstLuAuFurEtAMesure) {
   EXPECT_EQ(utf16.statut, 0);
   EXPECT_TRUE(memeTexte(utf16.sortie, utf8.sortie));
   EXPECT_EQ(utf16.erreur,
-            "simulateur: New.asm: warning: the source is UTF-16 LE; it is read as the UTF-8 "
+            "simulateur: warning: New.asm: the source is UTF-16 LE; it is read as the UTF-8 "
             "text it stands for\n" +
                 utf8.erreur);
   if (memoireMesurable) {
@@ -135,8 +135,8 @@ TEST(SourceEnorme, UnMillionDeLignesDInstructions) {
     source += ligne + "\n";
     if (ligne == "NOP 0") {
       // The program's lines start on line 5.
-      erreurs += "simulateur: New.asm:" + std::to_string(i + 5) +
-                 ": warning: NOP is not an instruction; this step does nothing\n" +
+      erreurs += "New.asm:" + std::to_string(i + 5) +
+                 ":1: warning: NOP is not an instruction; this step does nothing\n" +
                  extraitAttendu(i + 5, ligne, 1, 3);
     }
     listing +=
@@ -181,16 +181,15 @@ std::string horsSeizeBits(long ligne, const std::string& symbole, long n) {
   }
   const std::string texte = std::to_string(n);
   const std::string debut = symbole + " VAR ";
-  return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: " + debut + texte + ": " +
-         texte + " does not fit in 16 bits; the machine reads it as " +
-         std::to_string(seizeBits(n)) + "\n" +
-         extraitAttendu(ligne, debut + texte, debut.size() + 1, texte.size());
+  return "New.asm:" + std::to_string(ligne) + ":" + std::to_string(debut.size() + 1) +
+         ": warning: " + debut + texte + ": " + texte +
+         " does not fit in 16 bits; the machine reads it as " + std::to_string(seizeBits(n)) +
+         "\n" + extraitAttendu(ligne, debut + texte, debut.size() + 1, texte.size());
 }
 
 std::string horsMemoire(long ligne, const std::string& symbole, long adresse) {
-  return "simulateur: New.asm:" + std::to_string(ligne) + ": warning: STA " + symbole +
-         ": address " + std::to_string(adresse) +
-         " is outside memory (0 to 999); nothing stored\n" +
+  return "New.asm:" + std::to_string(ligne) + ":5: warning: STA " + symbole + ": address " +
+         std::to_string(adresse) + " is outside memory (0 to 999); nothing stored\n" +
          extraitAttendu(ligne, "STA " + symbole, 5, symbole.size());
 }
 
@@ -279,7 +278,7 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
   // One warning names the directives of X, at the second: LDA and DUMP
   // read the last. Each warning comes with its excerpt's two lines.
   const std::string redefini =
-      "simulateur: New.asm:3: warning: X is defined 100000 times, on lines 2, 3, 4, ... and "
+      "New.asm:3:1: warning: X is defined 100000 times, on lines 2, 3, 4, ... and "
       "100001: LDA and DUMP read the last, on line 100001, and STA stores into the words of all "
       "100000\n    3 | X VAR 1\n      | ^\n";
   EXPECT_EQ(lignes(lancement.erreur),
@@ -289,7 +288,7 @@ TEST(SourceEnorme, CentMilleDirectivesDUnMemeSymbole) {
 
 // Far into a line, a directive's word keeps its column and its caret, with
 // the line's last 120 columns; an instruction's column is kept in 16 bits, and from 65535 on the
-// excerpt shows the line without pointing at a word.
+// diagnostic gives no column and the excerpt shows the line without pointing at a word.
 TEST(SourceEnorme, ExtraitsLoinDansUneLigne) {
   const std::string blancs(70000, ' ');
   const std::string source =
@@ -299,11 +298,11 @@ TEST(SourceEnorme, ExtraitsLoinDansUneLigne) {
   ASSERT_FALSE(execution.delaiDepasse);
   EXPECT_EQ(execution.statut, 0);
   EXPECT_EQ(execution.erreur,
-            "simulateur: New.asm:2: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
+            "New.asm:2:70006: warning: X VAR 99999: 99999 does not fit in 16 bits; the "
             "machine reads it as -31073\n    2 | ..." +
                 std::string(115, ' ') + "99999\n      |    " + std::string(115, ' ') +
                 "^~~~~\n"
-                "simulateur: New.asm:5: warning: LAD is not an instruction, so this step does "
+                "New.asm:5: warning: LAD is not an instruction, so this step does "
                 "nothing; did you mean LDA?\n    5 | " +
                 std::string(120, ' ') + "...\n");
 }
@@ -340,11 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
                 phaseFetch(0) + phaseFetch(1) + lectureMemoire("SET", octets("#{c3}{a9}")) +
                 "D0 <-0\n" + phaseFetch(2) + finStop,
             std::string(avisNul) +
-                "simulateur: New.asm:2: warning: M\\x00\\xfe is not an instruction; this step does "
+                "New.asm:2:1: warning: M\\x00\\xfe is not an instruction; this step does "
                 "nothing\n"
                 "    2 | M\\x00\\xfe op\\x7f\\x00x\n"
                 "      | ^~~~~~~~~\n"
-                "simulateur: New.asm:3: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
+                "New.asm:3:5: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
                 "machine "
                 "reads it as 0\n"
                 "    3 | SET #\\xc3\\xa9\n"
@@ -362,17 +361,17 @@ INSTANTIATE_TEST_SUITE_P(
                 lectureMemoire("STA", octets("T{c0}")) +
                 octets("EXECUTE : STA T{c0}\n-------\nIR<operand> : -1\nMAR <- 1\nMBR <- D0\n") +
                 phaseFetch(7) + finStop,
-            std::string(avisNul) + "simulateur: New.asm:2: warning: S\\x00\\xff V\\x80R 1\\xe9: "
+            std::string(avisNul) + "New.asm:2:9: warning: S\\x00\\xff V\\x80R 1\\xe9: "
                                    "1\\xe9 has text after its "
                                    "digits; the machine reads it as 1\n"
                                    "    2 | S\\x00\\xff V\\x80R 1\\xe9\n"
                                    "      |                  ^~~~~\n"
-                                   "simulateur: New.asm:6: warning: DUMP S\\x00: no directive "
+                                   "New.asm:6:6: warning: DUMP S\\x00: no directive "
                                    "defines S\\x00, so D0 is "
                                    "unchanged; did you mean S\\x00\\xff, on line 2?\n"
                                    "    6 | DUMP S\\x00\n"
                                    "      |      ^~~~~\n"
-                                   "simulateur: New.asm:8: warning: STA T\\xc0: address -1 is "
+                                   "New.asm:8:5: warning: STA T\\xc0: address -1 is "
                                    "outside memory (0 to 999); "
                                    "nothing stored\n"
                                    "    8 | STA T\\xc0\n"
@@ -397,8 +396,8 @@ TEST_P(SourceBlanche, EchoueSansRienEcrireSurLaSortie) {
   ASSERT_FALSE(execution.delaiDepasse);
   EXPECT_EQ(execution.statut, 1);
   EXPECT_EQ(execution.sortie, "");
-  EXPECT_EQ(execution.erreur, "simulateur: New.asm:" + std::to_string(GetParam().ligne) +
-                                  ": error: the source holds no word\n");
+  EXPECT_EQ(execution.erreur,
+            "New.asm:" + std::to_string(GetParam().ligne) + ": error: the source holds no word\n");
 }
 
 std::string repeter(const std::string& motif, int fois) {
@@ -438,27 +437,40 @@ std::string disposer(const std::string& entreMots, const std::string& entreLigne
 }
 
 // The diagnostics' own lines of `texte`, without their excerpts, and with
-// the line number of every "New.asm:N:" taken out.
-std::string sansNumerosDeLigne(const std::string& tout) {
-  const std::string debutDiagnostic = "simulateur: ";
+// the line and the column of every "New.asm:N:C:" taken out.
+std::string sansPlaces(const std::string& tout) {
+  // A diagnostic's line starts with the place it is about, or with the
+  // program's name; an excerpt's, with blanks.
+  const std::string repere = "New.asm:";
+  const std::string programme = "simulateur: ";
   std::string texte;
   for (std::size_t debut = 0, fin; debut < tout.size(); debut = fin + 1) {
     fin = tout.find('\n', debut);
     if (fin == std::string::npos) {
       fin = tout.size();
     }
-    if (tout.compare(debut, debutDiagnostic.size(), debutDiagnostic) == 0) {
+    if (tout.compare(debut, repere.size(), repere) == 0 ||
+        tout.compare(debut, programme.size(), programme) == 0) {
       texte += tout.substr(debut, fin + 1 - debut);
     }
   }
-  const std::string repere = "New.asm:";
+  const auto chiffre = [&texte](std::size_t i) {
+    return i < texte.size() && texte[i] >= '0' && texte[i] <= '9';
+  };
   std::string resultat;
   std::size_t debut = 0;
   for (std::size_t trouve; (trouve = texte.find(repere, debut)) != std::string::npos;) {
     resultat += texte.substr(debut, trouve - debut) + repere;
     debut = trouve + repere.size();
-    while (debut < texte.size() && texte[debut] >= '0' && texte[debut] <= '9') {
+    while (chiffre(debut)) {
       ++debut;
+    }
+    // The column, when the diagnostic gives one.
+    if (debut < texte.size() && texte[debut] == ':' && chiffre(debut + 1)) {
+      ++debut;
+      while (chiffre(debut)) {
+        ++debut;
+      }
     }
   }
   return resultat + texte.substr(debut);
@@ -491,9 +503,10 @@ TEST_P(Separateurs, DonnentLaMemeSortieQueDesEspacesEtDesFinsDeLigne) {
 
   EXPECT_EQ(execution.statut, reference.statut);
   EXPECT_EQ(execution.sortie, reference.sortie);
-  // The warnings name the lines, which only line feeds make, and show them
-  // as they are laid out.
-  EXPECT_EQ(sansNumerosDeLigne(execution.erreur), sansNumerosDeLigne(reference.erreur));
+  // The warnings name the lines, which only line feeds make, and the
+  // columns, which the blanks before a word make, and show the lines as they
+  // are laid out.
+  EXPECT_EQ(sansPlaces(execution.erreur), sansPlaces(reference.erreur));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -557,12 +570,12 @@ TEST_P(LienCasse, NeDonnePasLeNomVoisin) {
 INSTANTIATE_TEST_SUITE_P(
     NomVoisin, LienCasse,
     testing::Values(CasLienCasse{"lien_pres_de_new_asm_txt", true, "New.asm.txt",
-                                 "simulateur: New.asm: error: No such file or directory\n"},
+                                 "simulateur: error: New.asm: No such file or directory\n"},
                     CasLienCasse{"lien_pres_de_new_txt", true, "New.txt",
-                                 "simulateur: New.asm: error: No such file or directory\n"},
+                                 "simulateur: error: New.asm: No such file or directory\n"},
                     CasLienCasse{
                         "sans_lien_pres_de_new_asm_txt", false, "New.asm.txt",
-                        "simulateur: New.asm: error: No such file or directory; the folder holds "
+                        "simulateur: error: New.asm: No such file or directory; the folder holds "
                         "New.asm.txt: rename it New.asm\n"}),
     [](const testing::TestParamInfo<CasLienCasse>& info) { return std::string(info.param.nom); });
 

@@ -270,7 +270,7 @@ case "$nom" in
 
   fermeture_apres_une_erreur)
     demarrer seul ""
-    attendreLignes 'New.asm: error:' 1
+    attendreLignes 'error: New.asm:' 1
     attendreLignes "$fermeture" 1
     calme
     enCours

@@ -393,21 +393,35 @@ describe('the editor during a run', () => {
     });
   });
 
-  // The diagnostics of the console's standard error: each first line, with
-  // the column of its excerpt's caret when there is one.
+  // The diagnostics of the console's standard error about the source: each
+  // first line, about a place in the compilers' form (New.asm:LINE:COLUMN,
+  // the column left out when unknown), or about the source as a whole after
+  // the program's name and the severity. The lines before the words of the
+  // case's are ASCII, so that an excerpt's caret stands under the column.
   function diagnosticsConsole(erreur) {
     const lignes = erreur.toString('utf8').split('\n');
     const records = [];
     lignes.forEach((ligne, i) => {
-      const m = /^simulateur: New\.asm(?::(\d+))?: (error|warning): (.*)$/.exec(ligne);
-      if (m) {
+      const place = /^New\.asm:(\d+)(?::(\d+))?: (error|warning): (.*)$/.exec(ligne);
+      const source = /^simulateur: (error|warning): New\.asm: (.*)$/.exec(ligne);
+      if (place) {
+        const colonne = place[2] ? Number(place[2]) : null;
         const caret = /^ +\| ( *)\^/.exec(lignes[i + 2] ?? '');
+        assert.equal(caret ? caret[1].length + 1 : null, colonne, ligne);
         records.push({
-          gravite: m[2],
-          ligne: m[1] ? Number(m[1]) : null,
-          colonne: caret ? caret[1].length + 1 : null,
+          gravite: place[3],
+          ligne: Number(place[1]),
+          colonne,
           identifiant: null,
-          texte: m[3],
+          texte: place[4],
+        });
+      } else if (source) {
+        records.push({
+          gravite: source[1],
+          ligne: null,
+          colonne: null,
+          identifiant: null,
+          texte: source[2],
         });
       }
     });

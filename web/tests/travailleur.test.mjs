@@ -267,12 +267,13 @@ describe('the diagnostics', () => {
   test('a run with warnings and an error gives their records, in order, to the page\'s listeners', async () => {
     const cas = path.join(dossierCas, 'fatal_avec_avertissements_independants');
     const attendu = consoleJusquAuBout(cas);
-    // The console's lines give the severity and the text; the places and
-    // the identifiers are the case's.
+    // The console's lines give the places, in the compilers' form
+    // (New.asm:LINE:COLUMN), which must be the case's, the severity and the
+    // text; the identifiers are the case's.
     const lignes = attendu.erreur
       .toString('utf8')
       .split('\n')
-      .map((ligne) => /^simulateur: New\.asm:(\d+): (warning|error): (.*)$/.exec(ligne))
+      .map((ligne) => /^New\.asm:(\d+)(?::(\d+))?: (warning|error): (.*)$/.exec(ligne))
       .filter((m) => m !== null);
     const places = [
       [3, 7, 'number-invalid'],
@@ -285,7 +286,8 @@ describe('the diagnostics', () => {
     assert.equal(lignes.length, places.length);
     const attendus = places.map(([ligne, colonne, identifiant], k) => {
       assert.equal(Number(lignes[k][1]), ligne);
-      return { gravite: lignes[k][2], ligne, colonne, identifiant, texte: lignes[k][3] };
+      assert.equal(Number(lignes[k][2]), colonne);
+      return { gravite: lignes[k][3], ligne, colonne, identifiant, texte: lignes[k][4] };
     });
     await avecPage(async (page) => {
       const recus = await page.evaluate(async (octets) => {
