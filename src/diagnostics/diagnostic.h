@@ -32,7 +32,8 @@ struct Diagnostic {
   // cannot be read, or standard output.
   Place place;
   // The texts of the placeholders, in order, each already made safe for a
-  // line (see echapper).
+  // line (see echapper); a list stays its elements, joined as the message
+  // is written (see liste.h).
   std::vector<std::string> arguments;
 };
 
@@ -53,6 +54,14 @@ const char* identifiant(const Diagnostic& diagnostic);
 std::string texteMessage(const Diagnostic& diagnostic);
 // Appends that message to `texte`.
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
+
+// Its message in `langue`, placeholders filled in, without the place or the
+// severity, as standard error's line ends with it: the system's text of an
+// error translated when the catalogue has it, and the lists joined in
+// `langue`.
+std::string texteMessage(const Diagnostic& diagnostic, const Traduction& langue);
+// Appends that message to `texte`.
+void ajouterMessage(std::string& texte, const Diagnostic& diagnostic, const Traduction& langue);
 
 // Its line on standard error, after the program's name and without the line
 // end: the name of `source` and the line when it is about the source
