@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "liste.h"
 #include "traduction.h"
 #include "utf8.h"
 
@@ -16,12 +17,48 @@ const char* identifiant(const Diagnostic& diagnostic) {
 }
 
 void ajouterMessage(std::string& resultat, const Diagnostic& diagnostic) {
-  ajouterTexte(resultat, definitionMessage(diagnostic.message).texte, diagnostic.arguments);
+  ajouterMessage(resultat, diagnostic, Traduction());
 }
 
 std::string texteMessage(const Diagnostic& diagnostic) {
   std::string texte;
   ajouterMessage(texte, diagnostic);
+  return texte;
+}
+
+void ajouterMessage(std::string& resultat, const Diagnostic& diagnostic, const Traduction& langue) {
+  const std::string_view modele =
+      langue.traduire(std::string_view(definitionMessage(diagnostic.message).texte));
+  const std::size_t nombre = diagnostic.arguments.size();
+  const int systeme = argumentTexteSysteme(diagnostic.message);
+  const ListeMessage liste = listeMessage(diagnostic.message);
+  const bool avecSysteme = systeme >= 0 && static_cast<std::size_t>(systeme) < nombre;
+  const bool avecListe = liste.argument >= 0 && static_cast<std::size_t>(liste.argument) < nombre;
+  if (!avecSysteme && !avecListe) {
+    ajouterTexte(resultat, modele, diagnostic.arguments);
+    return;
+  }
+  std::vector<std::string> arguments = diagnostic.arguments;
+  // The system's text of the error, and it alone of the arguments, is the
+  // program's to translate: the others are the student's words.
+  if (avecSysteme) {
+    std::string& texte = arguments[static_cast<std::size_t>(systeme)];
+    texte = std::string(traduireTexteSysteme(texte, langue));
+  }
+  // The list's elements are the student's words too; the words that join
+  // them are the program's.
+  if (avecListe) {
+    std::string& texte = arguments[static_cast<std::size_t>(liste.argument)];
+    std::string jointe;
+    ajouterListe(jointe, texte, liste.conjonction, langue);
+    texte = std::move(jointe);
+  }
+  ajouterTexte(resultat, modele, arguments);
+}
+
+std::string texteMessage(const Diagnostic& diagnostic, const Traduction& langue) {
+  std::string texte;
+  ajouterMessage(texte, diagnostic, langue);
   return texte;
 }
 
@@ -50,19 +87,7 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic, const NomSou
     ligne += source.montre;
     ligne += ": ";
   }
-  const std::string_view modele =
-      langue.traduire(std::string_view(definitionMessage(diagnostic.message).texte));
-  const int systeme = argumentTexteSysteme(diagnostic.message);
-  if (systeme < 0 || static_cast<std::size_t>(systeme) >= diagnostic.arguments.size()) {
-    ajouterTexte(ligne, modele, diagnostic.arguments);
-    return;
-  }
-  // The system's text of the error, and it alone of the arguments, is the
-  // program's to translate: the others are the student's words.
-  std::vector<std::string> arguments = diagnostic.arguments;
-  std::string& texte = arguments[static_cast<std::size_t>(systeme)];
-  texte = std::string(traduireTexteSysteme(texte, langue));
-  ajouterTexte(ligne, modele, arguments);
+  ajouterMessage(ligne, diagnostic, langue);
 }
 
 std::string ligneDiagnostic(const Diagnostic& diagnostic, const NomSource& source,

@@ -35,7 +35,8 @@ struct Diagnostic {
   // cannot be read, or standard output.
   Place place;
   // The texts of the placeholders, in order, each already made safe for a
-  // line (see echapper).
+  // line (see echapper); a list stays its elements, joined as the message
+  // is written (see liste.h).
   std::vector<std::string> arguments;
 };
 
@@ -56,6 +57,14 @@ const char* identifiant(const Diagnostic& diagnostic);
 std::string texteMessage(const Diagnostic& diagnostic);
 // Appends that message to `texte`.
 void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
+
+// Its message in `langue`, placeholders filled in, without the place or the
+// severity, as standard error's line ends with it: the system's text of an
+// error translated when the catalogue has it, and the lists joined in
+// `langue`.
+std::string texteMessage(const Diagnostic& diagnostic, const Traduction& langue);
+// Appends that message to `texte`.
+void ajouterMessage(std::string& texte, const Diagnostic& diagnostic, const Traduction& langue);
 
 // Its line on standard error, without the line end. About a place of the
 // source, the name of `source`, the line and the column, as compilers write

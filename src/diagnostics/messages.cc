@@ -260,6 +260,20 @@ int argumentTexteSysteme(Message message) {
   }
 }
 
+ListeMessage listeMessage(Message message) {
+  switch (message) {
+    case Message::MNEMONIQUE_VOISIN:
+      return {1, Conjonction::OU};
+    case Message::SYMBOLE_INDEFINI_STA_VOISINS:
+    case Message::SYMBOLE_INDEFINI_VOISINS:
+      return {2, Conjonction::OU};
+    case Message::SYMBOLE_REDEFINI_PLUSIEURS:
+      return {2, Conjonction::ET};
+    default:
+      return {-1, Conjonction::OU};
+  }
+}
+
 std::string_view traduireTexteSysteme(std::string_view texte, const Traduction& langue) {
   for (const char* systeme : textesSysteme) {
     if (texte == systeme) {

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "liste.h"
 #include "traduction.h"
 
 enum class Gravite { ERREUR, AVERTISSEMENT };
@@ -104,6 +105,17 @@ const DefinitionMessage& definitionMessage(Message message);
 // std::strerror gives it (English: the program sets no locale of the C
 // library); -1 for a message without one.
 int argumentTexteSysteme(Message message);
+
+// The argument of a message that is a list (see liste.h), and the word
+// before its last element.
+struct ListeMessage {
+  // -1 for a message without one.
+  int argument;
+  Conjonction conjonction;
+};
+
+// The list argument of `message`.
+ListeMessage listeMessage(Message message);
 
 // `texte`, the system's text of an error, in `langue` when it is
 // one of the texts of the C libraries that the catalogues translate;

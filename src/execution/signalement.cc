@@ -124,18 +124,20 @@ void Signalement::signalerSansAllocation(Message message, std::string_view premi
                                          std::string_view second) {
   const DefinitionMessage& definition = definitionMessage(message);
   std::string_view arguments[2] = {premier, second};
-  TexteBorne anglais(texteEpuise, sizeof texteEpuise);
-  remplir(anglais, definition.texte, arguments);
-  plateforme::noterDiagnostic(true, 0, 0, definition.identifiant, anglais.vue());
   const int systeme = argumentTexteSysteme(message);
   if (systeme == 0 || systeme == 1) {
     arguments[systeme] = traduireTexteSysteme(arguments[systeme], langue);
   }
+  const std::string_view modele = langue.traduire(std::string_view(definition.texte));
+  // The page is told the message as the line says it, in the run's language.
+  TexteBorne texte(texteEpuise, sizeof texteEpuise);
+  remplir(texte, modele, arguments);
+  plateforme::noterDiagnostic(true, 0, 0, definition.identifiant, texte.vue());
   viderDiagnostics();
   LigneSansAllocation ligne(ligneEpuisee, sizeof ligneEpuisee,
                             [this](std::string_view octets) { ecrireErreur(octets); });
   ligne << nomProgramme << "error: ";
-  remplir(ligne, langue.traduire(std::string_view(definition.texte)), arguments);
+  remplir(ligne, modele, arguments);
   ligne << "\n";
   ligne.vider();
 }
@@ -151,9 +153,11 @@ void Signalement::signaler(const Diagnostic& diagnostic, std::string_view suite)
   if (diagnostic.gravite == Gravite::AVERTISSEMENT && !sortie.bon()) {
     return;
   }
+  // The page lists the message as standard error says it, in the run's
+  // language; the state file keeps it English.
   plateforme::noterDiagnostic(diagnostic.gravite == Gravite::ERREUR, diagnostic.place.ligne,
                               diagnostic.place.colonne, identifiant(diagnostic),
-                              texteMessage(diagnostic));
+                              texteMessage(diagnostic, langue));
   if (separes) {
     // Only whole diagnostics, each with its excerpt, are written, so that
     // the lines of other programs writing to the same file never cut into
@@ -277,7 +281,8 @@ int Signalement::memoireEpuisee() {
 
 int memoireEpuiseeSansRun(const Traduction& langue) {
   const DefinitionMessage& definition = definitionMessage(Message::MEMOIRE_EPUISEE);
-  plateforme::noterDiagnostic(true, 0, 0, definition.identifiant, definition.texte);
+  plateforme::noterDiagnostic(true, 0, 0, definition.identifiant,
+                              langue.traduire(std::string_view(definition.texte)));
   char octets[1 << 10];
   LigneSansAllocation ligne(octets, sizeof octets, [](std::string_view texte) {
     static_cast<void>(plateforme::ecrire(2, texte.data(), texte.size()));

@@ -12,8 +12,9 @@ namespace plateforme {
 
 // Hands the platform one diagnostic or warning of the run as it is
 // reported, as plain data: its severity, its place in the source (0 when
-// unknown), the identifier of its message and the message itself. A page
-// shows them beside the source; a console has nothing to do with them.
+// unknown), the identifier of its message and the message itself, in the
+// run's language, as standard error says it. A page shows them beside the
+// source; a console has nothing to do with them.
 void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
                      std::string_view identifiant, std::string_view texte);
 

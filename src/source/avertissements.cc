@@ -5,22 +5,10 @@
 
 #include "commentaires.h"
 #include "conversion.h"
+#include "liste.h"
 #include "ressemblance.h"
 
 namespace {
-
-// `noms` as a sentence lists them: ", " between them, and `dernier` before
-// the last ("A, B or C").
-std::string enumerer(const std::vector<std::string>& noms, std::string_view dernier) {
-  std::string texte;
-  for (std::size_t i = 0; i < noms.size(); ++i) {
-    if (i > 0) {
-      texte += i + 1 == noms.size() ? dernier : ", ";
-    }
-    texte += noms[i];
-  }
-  return texte;
-}
 
 // The warning about a step whose word is none of the mnemonics: the one it
 // differs from only by case, or every one a letter apart, in the order of
@@ -44,7 +32,7 @@ Diagnostic avisMnemonique(const std::string& nom, const std::string& argument, P
   for (const std::size_t i : proches.indices()) {
     noms.emplace_back(listeMnemoniques[i].nom);
   }
-  return diagnostic(Message::MNEMONIQUE_VOISIN, place, {echapper(nom), enumerer(noms, " or ")});
+  return diagnostic(Message::MNEMONIQUE_VOISIN, place, {echapper(nom), argumentListe(noms)});
 }
 
 // An instruction line as a warning quotes it.
@@ -107,10 +95,10 @@ void verifierSymbole(const std::string& nom, bool sta, const std::string& argume
       message = sta ? Message::SYMBOLE_INDEFINI_STA_VOISINS : Message::SYMBOLE_INDEFINI_VOISINS;
       std::vector<std::string> noms;
       for (const std::size_t i : voisins) {
-        noms.push_back(echapper(directives[i].retourneNom()) + ", on line " +
-                       std::to_string(directives.lignes(i).nom.ligne));
+        noms.push_back(
+            elementALaLigne(echapper(directives[i].retourneNom()), directives.lignes(i).nom.ligne));
       }
-      arguments.push_back(enumerer(noms, ", or "));
+      arguments.push_back(argumentListe(noms));
     }
     avertissements.push_back(diagnostic(message, place, std::move(arguments)));
     return;

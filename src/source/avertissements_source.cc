@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "commentaires.h"
+#include "liste.h"
 #include "mnemoniques.h"
 #include "ressemblance.h"
 
@@ -27,21 +28,19 @@ bool motCle(std::string_view mot) {
   return reconnaitre(mot) != Mnemonique::AUTRE;
 }
 
-// The lines "2, 5 and 7"; past four, the first three and the last
-// ("2, 3, 4, ... and 90").
+// The lines "2, 5 and 7", as a list argument; past four, the first three
+// and the last ("2, 3, 4, ... and 90").
 std::string listeLignes(const TableDirectives& directives, const std::vector<std::size_t>& liste) {
-  std::string texte;
+  std::vector<std::string> lignes;
   const std::size_t n = liste.size();
   for (std::size_t k = 0; k < n; ++k) {
     if (n > 4 && k == 3) {
-      texte += ", ... and ";
+      lignes.emplace_back(elementsOmis);
       k = n - 1;
-    } else if (k > 0) {
-      texte += k + 1 == n ? " and " : ", ";
     }
-    texte += std::to_string(directives.lignes(liste[k]).nom.ligne);
+    lignes.push_back(std::to_string(directives.lignes(liste[k]).nom.ligne));
   }
-  return texte;
+  return argumentListe(lignes);
 }
 
 }  // namespace

@@ -185,7 +185,10 @@ TEST(AvisRedefinitions, LesLignesAuDelaDeQuatre) {
     ASSERT_EQ(avis.size(), 1u) << c.nombre;
     ASSERT_EQ(avis[0].arguments.size(), 4u);
     EXPECT_EQ(avis[0].arguments[1], std::to_string(c.nombre));
-    EXPECT_EQ(avis[0].arguments[2], c.lignes);
+    // The list is an argument of its own, joined as the message is written.
+    const std::string texte = texteMessage(avis[0]);
+    EXPECT_NE(texte.find(std::string(" times, on lines ") + c.lignes + ": "), std::string::npos)
+        << texte;
   }
 }
 

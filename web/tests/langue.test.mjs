@@ -346,14 +346,26 @@ describe('the texts that the page writes as it goes', () => {
   });
 });
 
+// The messages of a console run's standard error: each diagnostic's line
+// after its severity, the excerpts' lines left out.
+function messagesConsole(erreur) {
+  return erreur
+    .toString('utf8')
+    .split('\n')
+    .map((ligne) => /^\S.*?\b(?:error|warning): (.*)$/.exec(ligne))
+    .filter((m) => m !== null)
+    .map((m) => m[1]);
+}
+
 describe('a run in French', () => {
   // A fatal diagnostic after warnings, a missing New.asm (the system's text
-  // of the error), a warning, and the worked example, whose standard error
-  // is empty.
+  // of the error), a warning, the warnings that name lists of words and of
+  // lines, and the worked example, whose standard error is empty.
   const cas = [
     'fatal_avec_avertissements_independants',
     'fichier_absent',
     'avertissement_mnemonique',
+    'francais_listes',
     'exemple_commente',
   ];
   for (const nom of cas) {
@@ -372,6 +384,20 @@ describe('a run in French', () => {
         assert.deepEqual(e.erreur, enFrancais.erreur);
         assert.equal(e.statut, enAnglais.statut);
         assert.equal(e.statutAffiche, `Terminée${insecable}: code de sortie ${e.statut}.`);
+        // The list under the terminal gives each message as standard error
+        // does, in French, after the page's French tag.
+        const liste = await page.$$eval('#diagnostics li', (lis) =>
+          lis.map((li) => li.textContent),
+        );
+        const messages = messagesConsole(enFrancais.erreur);
+        assert.equal(liste.length, messages.length, liste.join('\n'));
+        liste.forEach((texte, i) => {
+          assert.match(texte, /^(ligne \d+\u00a0: )?(avertissement|erreur)\u00a0: /, texte);
+          assert.ok(texte.endsWith(`\u00a0: ${messages[i]}`), `${texte}\n${messages[i]}`);
+        });
+        for (const anglais of [' or ', ' and ', 'on line', 'did you mean']) {
+          assert.ok(!liste.some((texte) => texte.includes(anglais)), liste.join('\n'));
+        }
       });
     });
   }
