@@ -3,7 +3,19 @@
 #include <cstdint>
 
 bool estCommentaire(std::string_view mot) {
-  return (!mot.empty() && mot[0] == ';') || mot.substr(0, 2) == "//" || mot == "#";
+  if (mot.empty()) {
+    return false;
+  }
+  if (mot[0] == '#') {
+    // #5 and #-3 are SET's operands, however shifted.
+    std::string_view reste = mot.substr(1);
+    if (!reste.empty() && (reste[0] == '+' || reste[0] == '-')) {
+      reste.remove_prefix(1);
+    }
+    return reste.empty() || reste[0] < '0' || reste[0] > '9';
+  }
+  const std::string_view debut = mot.substr(0, 2);
+  return mot[0] == ';' || mot[0] == '%' || debut == "//" || debut == "/*" || debut == "--";
 }
 
 std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,

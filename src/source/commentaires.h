@@ -1,8 +1,9 @@
 // Words that start the way comments start in other languages, and what is
 // said of them. The language has no comments: such a word is read as any
 // other, as a mnemonic, a symbol or an operand, and the words after it on
-// its line are read too. A word counts when it starts with ; or with //, or
-// when it is # alone (#5 is SET's operand, not a comment).
+// its line are read too. A word counts when it starts with #, ;, //, /*, --
+// or %, but for # followed by a number, with or without a sign (#5, #-3),
+// which is SET's operand.
 #ifndef SIMULATEUR_COMMENTAIRES_H
 #define SIMULATEUR_COMMENTAIRES_H
 

@@ -205,6 +205,30 @@ TEST_F(Etape, AvertissementsDUneEtape) {
        {{20,
          "# is not an instruction: the language has no comments, so the machine reads # as a "
          "mnemonic and # as its operand; this step does nothing"}}},
+      {"#x",
+       "y",
+       false,
+       {{20,
+         "#x is not an instruction: the language has no comments, so the machine reads #x as "
+         "a mnemonic and y as its operand; this step does nothing"}}},
+      {"/*",
+       "x",
+       false,
+       {{20,
+         "/* is not an instruction: the language has no comments, so the machine reads /* as "
+         "a mnemonic and x as its operand; this step does nothing"}}},
+      {"--",
+       "x",
+       false,
+       {{20,
+         "-- is not an instruction: the language has no comments, so the machine reads -- as "
+         "a mnemonic and x as its operand; this step does nothing"}}},
+      {"%x",
+       "y",
+       false,
+       {{20,
+         "%x is not an instruction: the language has no comments, so the machine reads %x as "
+         "a mnemonic and y as its operand; this step does nothing"}}},
       {"#5", "x", false, {{20, "#5 is not an instruction; this step does nothing"}}},
       {"/", "x", false, {{20, "/ is not an instruction; this step does nothing"}}},
       {"set", "#3", false, {{20, "set is not an instruction (mnemonics are upper case: SET)"}}},
