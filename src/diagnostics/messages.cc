@@ -114,6 +114,9 @@ constexpr DefinitionMessage catalogue[] = {
      aTraduire("{0} is not an instruction (mnemonics are upper case: {1})")},
     {Message::MNEMONIQUE_VOISIN, "mnemonic-misspelt", avertissement, true,
      aTraduire("{0} is not an instruction, so this step does nothing; did you mean {1}?")},
+    {Message::MNEMONIQUE_SAUT, "jump-mnemonic", avertissement, true,
+     aTraduire("{0} is not an instruction: this machine has no jumps or tests, and every step runs "
+               "once, in order; this step does nothing")},
     {Message::COMMENTAIRE_INSTRUCTION, "comment-as-mnemonic", avertissement, true,
      aTraduire(
          "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "

@@ -53,6 +53,7 @@ enum class Message {
   MNEMONIQUE_INCONNU,
   MNEMONIQUE_CASSE,
   MNEMONIQUE_VOISIN,
+  MNEMONIQUE_SAUT,
   COMMENTAIRE_INSTRUCTION,
   // The command line, whose errors run nothing.
   OPTION_INCONNUE,

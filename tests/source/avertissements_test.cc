@@ -151,7 +151,7 @@ TEST_F(Etape, AvertissementsDUneEtape) {
       {"PROG", " ", true, {}},
       // Mnemonics: the near ones are named, every one at the least distance, in
       // the order of the list.
-      {"CMP", "4", false, {{20, "CMP is not an instruction; this step does nothing"}}},
+      {"NOP", "4", false, {{20, "NOP is not an instruction; this step does nothing"}}},
       {"ADDD",
        "4",
        false,
@@ -231,6 +231,46 @@ TEST_F(Etape, AvertissementsDUneEtape) {
          "a mnemonic and y as its operand; this step does nothing"}}},
       {"#5", "x", false, {{20, "#5 is not an instruction; this step does nothing"}}},
       {"/", "x", false, {{20, "/ is not an instruction; this step does nothing"}}},
+      // The jumps and tests of other machines, in any case.
+      {"JMP",
+       "3",
+       false,
+       {{20,
+         "JMP is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"bne",
+       "X",
+       false,
+       {{20,
+         "bne is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"B",
+       "7",
+       false,
+       {{20,
+         "B is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"CMP",
+       "4",
+       false,
+       {{20,
+         "CMP is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"SkipCond",
+       "400",
+       false,
+       {{20,
+         "SkipCond is not an instruction: this machine has no jumps or tests, and every step "
+         "runs once, in order; this step does nothing"}}},
+      // RET is a letter from SET, but a return all the same.
+      {"RET",
+       "0",
+       false,
+       {{20,
+         "RET is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      // Near a jump is no jump.
+      {"JMPS", "3", false, {{20, "JMPS is not an instruction; this step does nothing"}}},
       {"set", "#3", false, {{20, "set is not an instruction (mnemonics are upper case: SET)"}}},
       {"Stop", "0", false, {{20, "Stop is not an instruction (mnemonics are upper case: STOP)"}}},
       {"PROG",
