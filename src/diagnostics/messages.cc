@@ -150,7 +150,7 @@ constexpr DefinitionMessage catalogue[] = {
     {Message::FIN_AVANT_EN_TETE, "end-before-header", erreur, true,
      aTraduire("ended after the ORG line, before the program header")},
     {Message::FIN_AVANT_STOP, "end-before-stop", erreur, true,
-     aTraduire("ended before the STOP instruction")},
+     aTraduire("ended before the STOP instruction; add a line STOP 0 at the end of the source")},
     {Message::OPERANDE_MANQUANT, "operand-missing", erreur, true, aTraduire("{0} has no operand")},
     {Message::STOP_PRIS_COMME_OPERANDE, "stop-taken-as-operand", erreur, true,
      aTraduire("{0} took STOP, on line {1}, as its operand, so the source ended before its STOP "

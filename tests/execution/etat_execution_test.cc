@@ -52,7 +52,8 @@ TEST(EtatExecution, MachineEtDiagnostics) {
             "directive defines Z, so D0 is unchanged\"}, {\"line\": null, \"id\": "
             "\"source-utf16\", \"message\": \"the source is UTF-16 a\\\"b; it is read as the "
             "UTF-8 text it stands for\"}], \"error\": {\"line\": 9, \"id\": "
-            "\"end-before-stop\", \"message\": \"ended before the STOP instruction\"}}\n");
+            "\"end-before-stop\", \"message\": \"ended before the STOP instruction; add a "
+            "line STOP 0 at the end of the source\"}}\n");
 }
 
 // Out of memory, the error is that one, whichever came before; the rest
@@ -72,7 +73,8 @@ TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
                 "{\"line\": null, \"id\": \"out-of-memory\", \"message\": \"out of memory\"}}\n");
   EXPECT_EQ(etat.json(1), sansErreur +
                               "{\"line\": 9, \"id\": \"end-before-stop\", \"message\": \"ended "
-                              "before the STOP instruction\"}}\n");
+                              "before the STOP instruction; add a line STOP 0 at the end of "
+                              "the source\"}}\n");
 }
 
 TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {

@@ -253,11 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
                    "3: error: ended after the ORG line, before the program header"},
         CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
-                   "5: error: ended before the STOP instruction"},
+                   "5: error: ended before the STOP instruction; add a line STOP 0 at the "
+                   "end of the source"},
         CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
                    "6: error: LDA has no operand"},
         CasTronque{"SansDirectives", "SET #1\nADD", "SET\n",
-                   "2: error: ended before the STOP instruction",
+                   "2: error: ended before the STOP instruction; add a line STOP 0 at the "
+                   "end of the source",
                    "simulateur: New.asm:1: warning: #1 on line 1 takes its operand "
                    "from line 2 (ADD); is an operand missing?\n"},
         CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
@@ -408,7 +410,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "simulateur: New.asm:6: warning: lda is not an instruction (mnemonics are "
                    "upper case: LDA)\n"},
         CasTronque{"EnTeteAutreAvantLaFin", "DIRECTIVES\nX VAR 1\nM ORG 0\nDEBUT\nLDA X\n",
-                   "DIRECTIVES\n\n", "5: error: ended before the STOP instruction",
+                   "DIRECTIVES\n\n",
+                   "5: error: ended before the STOP instruction; add a line STOP 0 at the "
+                   "end of the source",
                    "simulateur: New.asm:4: warning: the header word is DEBUT, not PROG; this step "
                    "does nothing\n"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",
