@@ -315,7 +315,7 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coup
     tous.push_back(&avis);
   }
   std::stable_sort(tous.begin(), tous.end(), [](const Diagnostic* a, const Diagnostic* b) {
-    return a->place.ligne < b->place.ligne;
+    return avant(a->place, b->place);
   });
   for (const Diagnostic* avertissement : tous) {
     sorties.signaler(*avertissement);

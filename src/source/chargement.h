@@ -3,8 +3,9 @@
 // the directive lines up to the ORG line, the header word, then instruction
 // lines up to the first STOP mnemonic. It writes the echo line and the
 // header's empty line as it goes, and the warnings about the source once it
-// has been read; a source that ends early gets one diagnostic, the one that
-// explains it best, after the warnings that are not mere consequences of it.
+// has been read, in the order of their places; a source that ends early gets
+// one diagnostic, the one that explains it best, after the warnings that are
+// not mere consequences of it.
 //
 // The source's bytes are read through a Decodage (see codage.h): the words
 // are those of the text they stand for, and what the encoding calls for is

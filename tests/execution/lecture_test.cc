@@ -382,6 +382,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
+        // The warnings of one line in the order of their columns: the step
+        // of SET before the line out of place after it.
+        CasTronque{"LesAvertissementsDansLOrdreDesColonnes", "A\nSET 42 LDA\nX\nDUMP\nSTOP 0\n",
+                   "A\n",
+                   "4: error: DUMP took STOP, on line 5, as its operand, so the source ended "
+                   "before its STOP instruction",
+                   "simulateur: New.asm:2: warning: SET 42 loads 2: the first character is "
+                   "dropped; write SET #42\nsimulateur: New.asm:2: warning: LDA on line 2 takes "
+                   "its operand from line 3 (X); is an operand missing?\n"},
+        CasTronque{"UnCommentaireAvantSaLigneDecalee", "DIRECTIVES\nX //\n10 Y VAR 1\nM ORG 0\n",
+                   "DIRECTIVES\n\n",
+                   "4: error: ended after the ORG line, before the program header",
+                   "simulateur: New.asm:2: warning: directive line X // 10 starts on line 2 and "
+                   "ends on line 3; is a word missing?\nsimulateur: New.asm:2: warning: // does "
+                   "not start a comment: the language has no comments, so the machine reads X as "
+                   "a symbol, // as its directive word and 10 as its number\n"},
         // The steps before the place where the words start to shift say
         // what they would say in a run; those after it do not.
         CasTronque{"EtapesAvantLeDecalage", enTete + "PROG\nlda X\nLDA Y\nSET 5\nDUMP\nSTOP 0\n",
