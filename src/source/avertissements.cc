@@ -45,10 +45,15 @@ bool estSaut(std::string_view nom) {
 
 // The warning about a step whose word is none of the mnemonics: the one it
 // differs from only by case, or every one a letter apart, in the order of
-// the list.
-Diagnostic avisMnemonique(const std::string& nom, const std::string& argument, Place place) {
+// the list. A word of a line that starts like a comment was never meant as
+// a mnemonic: none is suggested for it.
+Diagnostic avisMnemonique(const std::string& nom, const std::string& argument, Place place,
+                          bool ligneCommentaire) {
   if (estCommentaire(nom)) {
     return diagnostic(Message::COMMENTAIRE_INSTRUCTION, place, {echapper(nom), echapper(argument)});
+  }
+  if (ligneCommentaire) {
+    return diagnostic(Message::MNEMONIQUE_INCONNU, place, {echapper(nom)});
   }
   if (estSaut(nom)) {
     return diagnostic(Message::MNEMONIQUE_SAUT, place, {echapper(nom)});
@@ -260,7 +265,8 @@ std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnem
     case Mnemonique::STOP:
       break;
     case Mnemonique::AUTRE:
-      avertissements.push_back(avisMnemonique(nom, argument, lignes.placeNom()));
+      avertissements.push_back(
+          avisMnemonique(nom, argument, lignes.placeNom(), lignes.ligneCommentaire));
       break;
   }
   return avertissements;

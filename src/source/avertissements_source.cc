@@ -92,7 +92,7 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
   }
   for (std::size_t i = lignes.size(); i-- > 0;) {
     const std::string& nom = instructions[i].retournenom();
-    if (presqueEgal(nom, stop)) {
+    if (!lignes[i].ligneCommentaire && presqueEgal(nom, stop)) {
       return Explication{
           diagnostic(differeParCasse(nom, stop) ? Message::STOP_CASSE : Message::STOP_VOISIN,
                      lignes[i].placeNom(), {echapper(nom)}),

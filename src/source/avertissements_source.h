@@ -76,7 +76,7 @@ struct Explication {
 // one shows in the table: the last entry that took the word STOP as its
 // operand (from a later line first), told through the comment-like word
 // that made it take STOP where there is one, else the last mnemonic that
-// comes near STOP.
+// comes near STOP, but for the words of a line that starts like a comment.
 std::optional<Explication> stopManque(const std::vector<Instruction>& instructions,
                                       const std::vector<LignesInstruction>& lignes);
 

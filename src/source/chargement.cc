@@ -70,9 +70,21 @@ Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
   lignes.reserve(instructions.capacity());
 }
 
+template <typename Mot>
+bool Chargement::lire(Mot& mot) {
+  if (!mots.lire(mot)) {
+    return false;
+  }
+  if (mots.ligne() != ligneMot) {
+    ligneMot = mots.ligne();
+    ligneCommentee = estCommentaire(mot);
+  }
+  return true;
+}
+
 bool Chargement::charger() {
   std::string premier;
-  if (!mots.lire(premier)) {
+  if (!lire(premier)) {
     return echouer(Message::SOURCE_VIDE);
   }
   disposition.debut(mots.ligne());
@@ -113,12 +125,12 @@ bool Chargement::lireDirectives() {
   std::string nombre;
   for (;;) {
     LignesDirective places;
-    if (!mots.lire(nom)) {
+    if (!lire(nom)) {
       return sansOrg({});
     }
     places.nom = mots.place();
     disposition.debut(places.nom.ligne);
-    if (!mots.lire(mot)) {
+    if (!lire(mot)) {
       return sansOrg({{nom, places.nom}});
     }
     places.instruction = mots.place();
@@ -128,7 +140,7 @@ bool Chargement::lireDirectives() {
       }
       return lireOrigine(nom, mot, places);
     }
-    if (!mots.lire(nombre)) {
+    if (!lire(nombre)) {
       return sansOrg({{nom, places.nom}, {mot, places.instruction}});
     }
     places.adresse = mots.place();
@@ -162,7 +174,7 @@ bool Chargement::lireDirectives() {
 
 bool Chargement::lireOrigine(const std::string& nom, const std::string& mot,
                              const LignesDirective& places) {
-  if (!mots.lire(origine)) {
+  if (!lire(origine)) {
     return echouer(Message::FIN_SUR_LIGNE_ORG);
   }
   const Place place = mots.place();
@@ -182,7 +194,7 @@ bool Chargement::lireOrigine(const std::string& nom, const std::string& mot,
 bool Chargement::lireEnTete(bool& stop) {
   sorties.sortie << '\n';
   std::string nom;
-  if (!mots.lire(nom)) {
+  if (!lire(nom)) {
     return echouer(Message::FIN_AVANT_EN_TETE);
   }
   disposition.debut(mots.ligne());
@@ -196,18 +208,19 @@ bool Chargement::lireEnTete(bool& stop) {
 
 bool Chargement::lireInstruction(bool& stop) {
   std::string_view mot;
-  if (!mots.lire(mot)) {
+  if (!lire(mot)) {
     return sansStop(Message::FIN_AVANT_STOP);
   }
   // The next read may refill the buffer: the reader keeps the word.
   mots.retenir(mot);
   const Place placeNom = mots.place();
+  const bool commentee = ligneCommentee;
   Place placeArgument;
   disposition.debut(placeNom.ligne);
   stop = mot == motStop;
   // STOP as the very last word is a complete source: its operand is never
   // used.
-  const bool operandeLu = mots.lire(mot);
+  const bool operandeLu = lire(mot);
   const std::string_view nom = mots.retenu();
   if (operandeLu) {
     placeArgument = mots.place();
@@ -231,6 +244,7 @@ bool Chargement::lireInstruction(bool& stop) {
     instructions.emplace_back(nom, precedent);
   }
   lignes.push_back(LignesInstruction::depuis(placeNom, placeArgument, false));
+  lignes.back().ligneCommentaire = commentee;
   return true;
 }
 

@@ -53,6 +53,10 @@ class Chargement {
   bool lireOrigine(const std::string& nom, const std::string& mot, const LignesDirective& lignes);
   bool lireEnTete(bool& stop);
   bool lireInstruction(bool& stop);
+  // Reads the next word as mots.lire does, and notes whether its line starts
+  // like a comment.
+  template <typename Mot>
+  bool lire(Mot& mot);
 
   // Where the words start to shift, in a source that ended early: what is
   // said from there on only follows from a mistake. The warnings about the
@@ -117,6 +121,10 @@ class Chargement {
   // meant as DIRECTIVES.
   Place etapesVoulues = {std::numeric_limits<std::size_t>::max(),
                          std::numeric_limits<std::size_t>::max()};
+  // The line of the last word read, and whether its first word looks like a
+  // comment.
+  std::size_t ligneMot = 0;
+  bool ligneCommentee = false;
 };
 
 #endif

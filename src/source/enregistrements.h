@@ -93,6 +93,9 @@ struct LignesInstruction {
   std::uint16_t colonneArgument = 0;
   // The entry is the header that follows the ORG line.
   bool enTete = false;
+  // The mnemonic stands on a source line whose first word looks like a
+  // comment (see commentaires.h): its words were not meant as instructions.
+  bool ligneCommentaire = false;
 
  private:
   static std::size_t colonneConnue(std::uint16_t colonne) {

@@ -204,6 +204,25 @@ TEST(Lecture, ProgManquantDansUneSourceComplete) {
             "as the header word, so the words after it pair up one place off\n");
 }
 
+// The entries whose mnemonic stands on a line whose first word looks like
+// a comment, wherever the line begins.
+TEST(Lecture, LesEntreesDesLignesQuiCommencentCommeUnCommentaire) {
+  const Charge charge = charger(
+      "DIRECTIVES\nX VAR 1\nM ORG 0\nPROG\n  # somme de 17 et 25\nLDA X ; load\n-- x\nSTA X\n"
+      "STOP 0\n");
+  ASSERT_TRUE(charge.complet);
+  const struct {
+    const char* nom;
+    bool ligneCommentaire;
+  } attendues[] = {{"PROG", false}, {"#", true},  {"de", true},   {"et", true},   {"LDA", false},
+                   {";", false},    {"--", true}, {"STA", false}, {"STOP", false}};
+  ASSERT_EQ(charge.instructions.size(), std::size(attendues));
+  for (std::size_t i = 0; i < std::size(attendues); ++i) {
+    EXPECT_EQ(charge.instructions[i].retournenom(), attendues[i].nom);
+    EXPECT_EQ(charge.lignes[i].ligneCommentaire, attendues[i].ligneCommentaire) << attendues[i].nom;
+  }
+}
+
 struct CasTronque {
   const char* nom;
   std::string source;
@@ -382,6 +401,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
+        // The words of a line that starts like a comment name no STOP.
+        CasTronque{"StopDUneLigneCommentee", "A\nSET #1\n# we stop here\n", "A\n",
+                   "3: error: ended before the STOP instruction; add a line STOP 0 at the end of "
+                   "the source",
+                   "simulateur: New.asm:3: warning: # is not an instruction: the language has no "
+                   "comments, so the machine reads # as a mnemonic and we as its operand; this "
+                   "step does nothing\nsimulateur: New.asm:3: warning: stop is not an "
+                   "instruction; this step does nothing\n"},
         // The warnings of one line in the order of their columns: the step
         // of SET before the line out of place after it.
         CasTronque{"LesAvertissementsDansLOrdreDesColonnes", "A\nSET 42 LDA\nX\nDUMP\nSTOP 0\n",

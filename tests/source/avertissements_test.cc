@@ -93,12 +93,13 @@ class Etape : public testing::Test {
   }
 
   // The entry's mnemonic stands on line 20, column 3, its operand on line
-  // 21, column 5.
+  // 21, column 5; `ligneCommentaire` as the reader sets it.
   std::vector<Diagnostic> etape(const std::string& nom, const std::string& argument,
-                                bool enTete = false) {
+                                bool enTete = false, bool ligneCommentaire = false) {
     const Mnemonique mnemonique = reconnaitre(nom);
-    return avertissementsEtape(Instruction(nom, argument), mnemonique,
-                               LignesInstruction::depuis({20, 3}, {21, 5}, enTete), directives,
+    LignesInstruction lignes = LignesInstruction::depuis({20, 3}, {21, 5}, enTete);
+    lignes.ligneCommentaire = ligneCommentaire;
+    return avertissementsEtape(Instruction(nom, argument), mnemonique, lignes, directives,
                                parSymbole(mnemonique) ? directives.symbole(argument) : nullptr);
   }
 
@@ -135,6 +136,8 @@ struct CasEtape {
   const char* argument;
   bool enTete;
   std::vector<Vu> attendus;
+  // The mnemonic stands on a line that starts like a comment.
+  bool ligneCommentaire = false;
 };
 
 TEST_F(Etape, AvertissementsDUneEtape) {
@@ -231,6 +234,23 @@ TEST_F(Etape, AvertissementsDUneEtape) {
          "a mnemonic and y as its operand; this step does nothing"}}},
       {"#5", "x", false, {{20, "#5 is not an instruction; this step does nothing"}}},
       {"/", "x", false, {{20, "/ is not an instruction; this step does nothing"}}},
+      // The words of a line that starts like a comment were never meant as
+      // mnemonics: none is suggested, and no jump is explained.
+      {"et", "25", false, {{20, "et is not an instruction; this step does nothing"}}, true},
+      {"sta", "X", false, {{20, "sta is not an instruction; this step does nothing"}}, true},
+      {"JMP", "3", false, {{20, "JMP is not an instruction; this step does nothing"}}, true},
+      {"//",
+       "x",
+       false,
+       {{20,
+         "// is not an instruction: the language has no comments, so the machine reads // as a "
+         "mnemonic and x as its operand; this step does nothing"}},
+       true},
+      // The same word elsewhere.
+      {"et",
+       "25",
+       false,
+       {{20, "et is not an instruction, so this step does nothing; did you mean SET?"}}},
       // The jumps and tests of other machines, in any case.
       {"JMP",
        "3",
@@ -376,9 +396,11 @@ TEST_F(Etape, AvertissementsDUneEtape) {
       {"A\x01", "x", false, {{20, "A\\x01 is not an instruction; this step does nothing"}}},
   };
   for (const CasEtape& c : cas) {
-    const std::vector<Diagnostic> avertissements = etape(c.nom, c.argument, c.enTete);
+    const std::vector<Diagnostic> avertissements =
+        etape(c.nom, c.argument, c.enTete, c.ligneCommentaire);
     EXPECT_EQ(vus(avertissements), c.attendus)
-        << c.nom << " " << c.argument << (c.enTete ? " (header)" : "");
+        << c.nom << " " << c.argument << (c.enTete ? " (header)" : "")
+        << (c.ligneCommentaire ? " (comment line)" : "");
     for (const Diagnostic& avertissement : avertissements) {
       EXPECT_EQ(avertissement.gravite, Gravite::AVERTISSEMENT);
       EXPECT_EQ(avertissement.place.colonne, avertissement.place.ligne == 20 ? 3u : 5u)
