@@ -28,6 +28,10 @@ constexpr DefinitionMessage catalogue[] = {
      aTraduire(
          "{0} is not DIRECTIVES, so the source has no DIRECTIVES section and its words are read as "
          "instruction lines")},
+    {Message::DIRECTIVES_COMMENTAIRE, "first-word-comment", avertissement, true,
+     aTraduire("{0} does not start a comment: the language has no comments, so {0} is the first "
+               "word, not DIRECTIVES; the source has no DIRECTIVES section and its words are read "
+               "as instruction lines")},
     {Message::NOMBRE_MANQUANT, "number-missing", avertissement, true,
      aTraduire("{0}: the number is missing; the machine reads it as {1}")},
     {Message::NOMBRE_INVALIDE, "number-invalid", avertissement, true,

@@ -238,6 +238,9 @@ std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnem
                                             const TableDirectives& directives,
                                             const Symbole* symbole) {
   std::vector<Diagnostic> avertissements;
+  if (lignes.muette) {
+    return avertissements;
+  }
   const std::string& nom = instruction.retournenom();
   if (lignes.enTete) {
     if (mnemonique != Mnemonique::PROG) {

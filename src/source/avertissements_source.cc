@@ -47,6 +47,9 @@ std::string listeLignes(const TableDirectives& directives, const std::vector<std
 }  // namespace
 
 std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place) {
+  if (std::optional<Diagnostic> commentaire = avisCommentairePremierMot(mot, place)) {
+    return commentaire;
+  }
   if (mot == motDirectives || !presqueEgal(mot, motDirectives)) {
     return std::nullopt;
   }

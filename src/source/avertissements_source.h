@@ -15,8 +15,10 @@
 #include "enregistrements.h"
 #include "table_directives.h"
 
-// The warning about a first word `mot`, at `place`, that comes near
-// DIRECTIVES without being it; none otherwise.
+// The warning about a first word `mot`, at `place`, that is not DIRECTIVES
+// but looks like a comment or comes near DIRECTIVES; none otherwise. Such a
+// word is the cause of what follows: the student's directive lines are read
+// as instruction lines.
 std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place);
 
 // Spots a line of the format (the three words of a directive line, the two

@@ -91,9 +91,9 @@ bool Chargement::charger() {
   disposition.fin(mots.ligne(), std::nullopt, std::nullopt);
   if (auto avis = avisDirectives(premier, mots.place())) {
     avertissements.push_back(std::move(*avis));
-    // The instruction lines were meant as directive lines: their steps are
-    // not the student's.
-    etapesVoulues = mots.place();
+    // The instruction lines were meant as directive lines, or pair up with
+    // the comment's words: what is said of them only follows from this word.
+    finVoulue = mots.place();
   }
   sorties.sortie << premier << '\n';
   // The echo line shows at once, however long the rest of the source takes.
@@ -115,7 +115,7 @@ bool Chargement::charger() {
     // missing.
     remplacee = manque->enTete + 1;
   }
-  signalerSource(remplacee, Coupure{fin, fin}, false);
+  signalerSource(remplacee, Coupure{finVoulue, finVoulue}, false);
   return true;
 }
 
@@ -245,6 +245,7 @@ bool Chargement::lireInstruction(bool& stop) {
   }
   lignes.push_back(LignesInstruction::depuis(placeNom, placeArgument, false));
   lignes.back().ligneCommentaire = commentee;
+  lignes.back().muette = avant(finVoulue, placeNom);
   return true;
 }
 
@@ -338,7 +339,7 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coup
 
 Chargement::Coupure Chargement::decalage() {
   disposition.terminer();
-  Coupure coupure{fin, etapesVoulues};
+  Coupure coupure{finVoulue, finVoulue};
   if (!disposition.avertissements.empty()) {
     const Place place = disposition.avertissements[0].place;
     coupure.avant(finDeLigne(place.ligne), place);

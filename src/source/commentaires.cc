@@ -18,6 +18,13 @@ bool estCommentaire(std::string_view mot) {
   return mot[0] == ';' || mot[0] == '%' || debut == "//" || debut == "/*" || debut == "--";
 }
 
+std::optional<Diagnostic> avisCommentairePremierMot(std::string_view mot, Place place) {
+  if (!estCommentaire(mot)) {
+    return std::nullopt;
+  }
+  return diagnostic(Message::DIRECTIVES_COMMENTAIRE, place, {echapper(mot)});
+}
+
 std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,
                                                    const std::string& mot,
                                                    const std::string& nombre,

@@ -26,6 +26,11 @@ std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,
                                                    const std::string& nombre,
                                                    const LignesDirective& places);
 
+// The warning about a first word `mot`, at `place`, that starts like a
+// comment: it is not DIRECTIVES, so the source has no directive section;
+// none otherwise.
+std::optional<Diagnostic> avisCommentairePremierMot(std::string_view mot, Place place);
+
 // What says that a comment-like word made the source end before its STOP
 // instruction, when the entry `prise`, which took the word STOP as its
 // operand, starts like a comment, or comes after an entry that does and

@@ -96,6 +96,10 @@ struct LignesInstruction {
   // The mnemonic stands on a source line whose first word looks like a
   // comment (see commentaires.h): its words were not meant as instructions.
   bool ligneCommentaire = false;
+  // What the entry's step would say only follows from a mistake named while
+  // the source was read (a first word that is not DIRECTIVES but was meant
+  // as it, or looks like a comment): the step gives no warnings.
+  bool muette = false;
 
  private:
   static std::size_t colonneConnue(std::uint16_t colonne) {

@@ -204,6 +204,52 @@ TEST(Lecture, ProgManquantDansUneSourceComplete) {
             "as the header word, so the words after it pair up one place off\n");
 }
 
+// A first word that looks like a comment, or that was meant as DIRECTIVES,
+// is said, and nothing after it: the student's directive lines are read as
+// instruction lines, and each entry's step is silent in a run too.
+TEST(Lecture, LePremierMotEnCauseTaitLaSuite) {
+  const struct {
+    const char* source;
+    // The one warning, after "New.asm:1: warning: "; none for a first word
+    // that is no cause.
+    const char* avertissement;
+  } cas[] = {
+      {"# exercice 3\nDIRECTIVES\nX VAR 17\nMAIN ORG 100\nPROG\nLDA X\nSTOP 0\n",
+       "# does not start a comment: the language has no comments, so # is the first word, not "
+       "DIRECTIVES; the source has no DIRECTIVES section and its words are read as instruction "
+       "lines"},
+      {";exercice\nDIRECTIVES\nX VAR 17\nMAIN ORG 100\nPROG\nLDA X\nSTOP 0\n",
+       ";exercice does not start a comment: the language has no comments, so ;exercice is the "
+       "first word, not DIRECTIVES; the source has no DIRECTIVES section and its words are read "
+       "as instruction lines"},
+      {"directives\nx var 1\nMAIN org 3\nstop 0\nSTOP 0\n",
+       "directives is not DIRECTIVES (keywords are upper case), so the source has no DIRECTIVES "
+       "section and its words are read as instruction lines"},
+      {"DIRECTIVE\nX VAR 17\nMAIN ORG 100\nLDA X\nSTOP 0\n",
+       "DIRECTIVE is not DIRECTIVES, so the source has no DIRECTIVES section and its words are "
+       "read as instruction lines"},
+      // Any other first word is only echoed, and the steps say what they
+      // would.
+      {"PROGRAMME\nSET 42\nLDA\nX STOP 0\n", nullptr},
+  };
+  for (const auto& c : cas) {
+    const Charge charge = charger(c.source);
+    ASSERT_TRUE(charge.complet) << c.source;
+    ASSERT_FALSE(charge.lignes.empty()) << c.source;
+    if (c.avertissement == nullptr) {
+      EXPECT_EQ(charge.erreur,
+                "simulateur: New.asm:3: warning: LDA on line 3 takes its operand from line 4 (X); "
+                "is an operand missing?\n");
+    } else {
+      EXPECT_EQ(charge.erreur,
+                std::string("simulateur: New.asm:1: warning: ") + c.avertissement + "\n");
+    }
+    for (const LignesInstruction& lignes : charge.lignes) {
+      EXPECT_EQ(lignes.muette, c.avertissement != nullptr) << c.source << ", line " << lignes.nom;
+    }
+  }
+}
+
 // The entries whose mnemonic stands on a line whose first word looks like
 // a comment, wherever the line begins.
 TEST(Lecture, LesEntreesDesLignesQuiCommencentCommeUnCommentaire) {
@@ -401,6 +447,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
+        // A first word named as the cause leaves out what follows it.
+        CasTronque{"PremierMotCommentaire",
+                   "# exercice\nDIRECTIVES\nX VAR 1\nM ORG 0\nPROG\nSTOP 0\n", "#\n",
+                   "5: error: PROG took STOP, on line 6, as its operand, so the source ended "
+                   "before its STOP instruction",
+                   "simulateur: New.asm:1: warning: # does not start a comment: the language has "
+                   "no comments, so # is the first word, not DIRECTIVES; the source has no "
+                   "DIRECTIVES section and its words are read as instruction lines\n"},
         // The words of a line that starts like a comment name no STOP.
         CasTronque{"StopDUneLigneCommentee", "A\nSET #1\n# we stop here\n", "A\n",
                    "3: error: ended before the STOP instruction; add a line STOP 0 at the end of "

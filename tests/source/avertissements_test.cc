@@ -93,12 +93,14 @@ class Etape : public testing::Test {
   }
 
   // The entry's mnemonic stands on line 20, column 3, its operand on line
-  // 21, column 5; `ligneCommentaire` as the reader sets it.
+  // 21, column 5; `ligneCommentaire` and `muette` as the reader sets them.
   std::vector<Diagnostic> etape(const std::string& nom, const std::string& argument,
-                                bool enTete = false, bool ligneCommentaire = false) {
+                                bool enTete = false, bool ligneCommentaire = false,
+                                bool muette = false) {
     const Mnemonique mnemonique = reconnaitre(nom);
     LignesInstruction lignes = LignesInstruction::depuis({20, 3}, {21, 5}, enTete);
     lignes.ligneCommentaire = ligneCommentaire;
+    lignes.muette = muette;
     return avertissementsEtape(Instruction(nom, argument), mnemonique, lignes, directives,
                                parSymbole(mnemonique) ? directives.symbole(argument) : nullptr);
   }
@@ -138,6 +140,8 @@ struct CasEtape {
   std::vector<Vu> attendus;
   // The mnemonic stands on a line that starts like a comment.
   bool ligneCommentaire = false;
+  // The entry only follows from a cause named while reading.
+  bool muette = false;
 };
 
 TEST_F(Etape, AvertissementsDUneEtape) {
@@ -291,6 +295,10 @@ TEST_F(Etape, AvertissementsDUneEtape) {
          "once, in order; this step does nothing"}}},
       // Near a jump is no jump.
       {"JMPS", "3", false, {{20, "JMPS is not an instruction; this step does nothing"}}},
+      // A silent entry says nothing, whatever it holds.
+      {"LAD", "X", false, {}, false, true},
+      {"SET", "42", false, {}, false, true},
+      {"DEBUT", " ", true, {}, false, true},
       {"set", "#3", false, {{20, "set is not an instruction (mnemonics are upper case: SET)"}}},
       {"Stop", "0", false, {{20, "Stop is not an instruction (mnemonics are upper case: STOP)"}}},
       {"PROG",
@@ -397,10 +405,10 @@ TEST_F(Etape, AvertissementsDUneEtape) {
   };
   for (const CasEtape& c : cas) {
     const std::vector<Diagnostic> avertissements =
-        etape(c.nom, c.argument, c.enTete, c.ligneCommentaire);
+        etape(c.nom, c.argument, c.enTete, c.ligneCommentaire, c.muette);
     EXPECT_EQ(vus(avertissements), c.attendus)
         << c.nom << " " << c.argument << (c.enTete ? " (header)" : "")
-        << (c.ligneCommentaire ? " (comment line)" : "");
+        << (c.ligneCommentaire ? " (comment line)" : "") << (c.muette ? " (silent)" : "");
     for (const Diagnostic& avertissement : avertissements) {
       EXPECT_EQ(avertissement.gravite, Gravite::AVERTISSEMENT);
       EXPECT_EQ(avertissement.place.colonne, avertissement.place.ligne == 20 ? 3u : 5u)
