@@ -188,6 +188,11 @@ constexpr DefinitionMessage catalogue[] = {
                "shifted by one, and {1} took STOP, on line {2}, as its operand, so the source "
                "ended before "
                "its STOP instruction")},
+    {Message::COMMENTAIRE_DECALE_ORG, "comment-shifts-org", erreur, true,
+     aTraduire("{0} does not start a comment: the language has no comments, so the machine reads "
+               "{1} as a directive line and the words after it are shifted: ORG, on line {2}, is "
+               "not read as the directive word of an ORG line, and the source ended inside the "
+               "DIRECTIVES section")},
     {Message::PROG_MANQUANT_STOP_PRIS, "prog-missing-stop-taken", erreur, true,
      aTraduire(
          "PROG is missing before {0}: the machine took {0} as the header word, so the words after "

@@ -86,12 +86,6 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
 // found its ORG line.
 std::optional<Diagnostic> orgManque(const TableDirectives& directives);
 
-// A word read and where it stands.
-struct MotPlace {
-  std::string_view mot;
-  Place place;
-};
-
 // Where the program begins in a section that never found its ORG line.
 struct DebutProgramme {
   // The error that names the first word there.

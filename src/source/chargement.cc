@@ -384,11 +384,21 @@ bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
     return false;
   }
   Coupure coupure = decalage();
+  // A comment-like word that shifted the ORG line out of its place explains
+  // the end, when the words are in place up to its line.
+  std::optional<Diagnostic> commentaire;
+  if (mots.erreur() == 0) {
+    commentaire = commentaireDecaleOrg(directives, reste);
+  }
+  const bool decale = commentaire && !avant(coupure.source, commentaire->place);
   const std::optional<Diagnostic> org = orgManque(directives);
   const std::optional<DebutProgramme> programme = orgAbsent(directives, reste);
   const bool absent =
-      programme && mots.erreur() == 0 && (!org || avant(programme->ligne, org->place));
-  if (absent) {
+      !decale && programme && mots.erreur() == 0 && (!org || avant(programme->ligne, org->place));
+  if (decale) {
+    // The comment's own warning is what the diagnostic says better.
+    coupure.avant(justeAvant(commentaire->place), fin);
+  } else if (absent) {
     coupure.avant(justeAvant(programme->ligne), fin);
   } else if (org) {
     avertissements.push_back(*org);
@@ -403,6 +413,10 @@ bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
     avertissements.push_back(std::move(avis));
   }
   signalerSource(std::nullopt, coupure, false);
+  if (decale) {
+    sorties.signaler(*commentaire);
+    return false;
+  }
   if (absent) {
     sorties.signaler(programme->diagnostic);
     return false;

@@ -15,6 +15,7 @@
 
 #include "diagnostic.h"
 #include "enregistrements.h"
+#include "table_directives.h"
 
 // True when `mot` starts like a comment.
 bool estCommentaire(std::string_view mot);
@@ -30,6 +31,15 @@ std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,
 // comment: it is not DIRECTIVES, so the source has no directive section;
 // none otherwise.
 std::optional<Diagnostic> avisCommentairePremierMot(std::string_view mot, Place place);
+
+// What says that a comment-like word shifted the words of a DIRECTIVES
+// section that never found its ORG line: the word ORG stands in the table
+// as a symbol or a number, or among `reste`, the words of the section's
+// unfinished last line, and a directive line before it holds a comment-like
+// word. The diagnostic is at the first such word of the last of those
+// lines; none otherwise.
+std::optional<Diagnostic> commentaireDecaleOrg(const TableDirectives& directives,
+                                               const std::vector<MotPlace>& reste);
 
 // What says that a comment-like word made the source end before its STOP
 // instruction, when the entry `prise`, which took the word STOP as its

@@ -50,6 +50,12 @@ class Instruction {
   std::string argument;
 };
 
+// A word read and where it stands.
+struct MotPlace {
+  std::string_view mot;
+  Place place;
+};
+
 // Where a directive line's three words stand; unknown places are 0.
 struct LignesDirective {
   Place nom;

@@ -447,6 +447,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
+        // A comment-like word that shifted the ORG line is said at its
+        // place, instead of a missing ORG line; what comes before it holds.
+        CasTronque{"CommentaireDecaleLaLigneOrg",
+                   "DIRECTIVES\nX VAR five\n# valeur\nD ORG 100\nPROG\nLDA X\nSTOP 0\n",
+                   "DIRECTIVES\n",
+                   "3: error: # does not start a comment: the language has no comments, so the "
+                   "machine reads # valeur D as a directive line and the words after it are "
+                   "shifted: ORG, on line 4, is not read as the directive word of an ORG line, "
+                   "and the source ended inside the DIRECTIVES section",
+                   "simulateur: New.asm:2: warning: X VAR five: five is not a number; the machine "
+                   "reads it as 0\n"},
+        // A line out of place before the comment is the first mistake.
+        CasTronque{"CommentaireApresUneLigneDecalee", "DIRECTIVES\nX VAR\n; a b\nD ORG 100\nPROG\n",
+                   "DIRECTIVES\n",
+                   "5: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
+                   "the origin",
+                   "simulateur: New.asm:2: warning: directive line X VAR ; starts on line 2 and "
+                   "ends on line 3; is a word missing?\n"},
         // A first word named as the cause leaves out what follows it.
         CasTronque{"PremierMotCommentaire",
                    "# exercice\nDIRECTIVES\nX VAR 1\nM ORG 0\nPROG\nSTOP 0\n", "#\n",
