@@ -28,6 +28,10 @@ constexpr DefinitionMessage catalogue[] = {
      aTraduire(
          "{0} is not DIRECTIVES, so the source has no DIRECTIVES section and its words are read as "
          "instruction lines")},
+    {Message::DIRECTIVES_COMMENTAIRE, "first-word-comment", avertissement, true,
+     aTraduire("{0} does not start a comment: the language has no comments, so {0} is the first "
+               "word, not DIRECTIVES; the source has no DIRECTIVES section and its words are read "
+               "as instruction lines")},
     {Message::NOMBRE_MANQUANT, "number-missing", avertissement, true,
      aTraduire("{0}: the number is missing; the machine reads it as {1}")},
     {Message::NOMBRE_INVALIDE, "number-invalid", avertissement, true,
@@ -114,6 +118,9 @@ constexpr DefinitionMessage catalogue[] = {
      aTraduire("{0} is not an instruction (mnemonics are upper case: {1})")},
     {Message::MNEMONIQUE_VOISIN, "mnemonic-misspelt", avertissement, true,
      aTraduire("{0} is not an instruction, so this step does nothing; did you mean {1}?")},
+    {Message::MNEMONIQUE_SAUT, "jump-mnemonic", avertissement, true,
+     aTraduire("{0} is not an instruction: this machine has no jumps or tests, and every step runs "
+               "once, in order; this step does nothing")},
     {Message::COMMENTAIRE_INSTRUCTION, "comment-as-mnemonic", avertissement, true,
      aTraduire(
          "{0} is not an instruction: the language has no comments, so the machine reads {0} as a "
@@ -147,7 +154,7 @@ constexpr DefinitionMessage catalogue[] = {
     {Message::FIN_AVANT_EN_TETE, "end-before-header", erreur, true,
      aTraduire("ended after the ORG line, before the program header")},
     {Message::FIN_AVANT_STOP, "end-before-stop", erreur, true,
-     aTraduire("ended before the STOP instruction")},
+     aTraduire("ended before the STOP instruction; add a line STOP 0 at the end of the source")},
     {Message::OPERANDE_MANQUANT, "operand-missing", erreur, true, aTraduire("{0} has no operand")},
     {Message::STOP_PRIS_COMME_OPERANDE, "stop-taken-as-operand", erreur, true,
      aTraduire("{0} took STOP, on line {1}, as its operand, so the source ended before its STOP "
@@ -181,6 +188,11 @@ constexpr DefinitionMessage catalogue[] = {
                "shifted by one, and {1} took STOP, on line {2}, as its operand, so the source "
                "ended before "
                "its STOP instruction")},
+    {Message::COMMENTAIRE_DECALE_ORG, "comment-shifts-org", erreur, true,
+     aTraduire("{0} does not start a comment: the language has no comments, so the machine reads "
+               "{1} as a directive line and the words after it are shifted: ORG, on line {2}, is "
+               "not read as the directive word of an ORG line, and the source ended inside the "
+               "DIRECTIVES section")},
     {Message::PROG_MANQUANT_STOP_PRIS, "prog-missing-stop-taken", erreur, true,
      aTraduire(
          "PROG is missing before {0}: the machine took {0} as the header word, so the words after "

@@ -10,12 +10,41 @@
 
 namespace {
 
+// The jumps and tests of other teaching machines and assemblers: this one
+// runs every step once, in order.
+constexpr std::string_view sauts[] = {"JMP", "JZ",  "JNZ", "JE", "JNE",  "BRA", "BRZ", "BRN",
+                                      "BEQ", "BNE", "BR",  "B",  "CALL", "RET", "CMP", "SKIPCOND"};
+
+// `nom` is one of them, in any case.
+bool estSaut(std::string_view nom) {
+  for (const std::string_view saut : sauts) {
+    bool egal = nom.size() == saut.size();
+    for (std::size_t i = 0; egal && i < nom.size(); ++i) {
+      const char c =
+          nom[i] >= 'a' && nom[i] <= 'z' ? static_cast<char>(nom[i] - 'a' + 'A') : nom[i];
+      egal = c == saut[i];
+    }
+    if (egal) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The warning about a step whose word is none of the mnemonics: the one it
 // differs from only by case, or every one a letter apart, in the order of
-// the list.
-Diagnostic avisMnemonique(const std::string& nom, const std::string& argument, Place place) {
+// the list. A word of a line that starts like a comment was never meant as
+// a mnemonic: none is suggested for it.
+Diagnostic avisMnemonique(const std::string& nom, const std::string& argument, Place place,
+                          bool ligneCommentaire) {
   if (estCommentaire(nom)) {
     return diagnostic(Message::COMMENTAIRE_INSTRUCTION, place, {echapper(nom), echapper(argument)});
+  }
+  if (ligneCommentaire) {
+    return diagnostic(Message::MNEMONIQUE_INCONNU, place, {echapper(nom)});
+  }
+  if (estSaut(nom)) {
+    return diagnostic(Message::MNEMONIQUE_SAUT, place, {echapper(nom)});
   }
   PlusProches proches(nom);
   for (std::size_t i = 0; i < std::size(listeMnemoniques); ++i) {
@@ -197,6 +226,9 @@ std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnem
                                             const TableDirectives& directives,
                                             const Symbole* symbole) {
   std::vector<Diagnostic> avertissements;
+  if (lignes.muette) {
+    return avertissements;
+  }
   const std::string& nom = instruction.retournenom();
   if (lignes.enTete) {
     if (mnemonique != Mnemonique::PROG) {
@@ -224,7 +256,8 @@ std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnem
     case Mnemonique::STOP:
       break;
     case Mnemonique::AUTRE:
-      avertissements.push_back(avisMnemonique(nom, argument, lignes.placeNom()));
+      avertissements.push_back(
+          avisMnemonique(nom, argument, lignes.placeNom(), lignes.ligneCommentaire));
       break;
   }
   return avertissements;

@@ -43,7 +43,8 @@ std::vector<std::size_t> symbolesVoisins(std::string_view nom, const TableDirect
 // The warnings of one step of the cycle, in the order they are written after
 // the step's own lines; `mnemonique` is what the entry's word names, and
 // `symbole` what the directives give for the operand of LDA, STA or DUMP (not
-// used for any other word). A sound step costs no allocation.
+// used for any other word). A sound step costs no allocation, and a silent
+// entry (see LignesInstruction::muette) gives none.
 std::vector<Diagnostic> avertissementsEtape(const Instruction& instruction, Mnemonique mnemonique,
                                             const LignesInstruction& lignes,
                                             const TableDirectives& directives,

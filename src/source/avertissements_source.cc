@@ -46,6 +46,9 @@ std::string listeLignes(const TableDirectives& directives, const std::vector<std
 }  // namespace
 
 std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place) {
+  if (std::optional<Diagnostic> commentaire = avisCommentairePremierMot(mot, place)) {
+    return commentaire;
+  }
   if (mot == motDirectives || !presqueEgal(mot, motDirectives)) {
     return std::nullopt;
   }
@@ -91,7 +94,7 @@ std::optional<Explication> stopManque(const std::vector<Instruction>& instructio
   }
   for (std::size_t i = lignes.size(); i-- > 0;) {
     const std::string& nom = instructions[i].retournenom();
-    if (presqueEgal(nom, stop)) {
+    if (!lignes[i].ligneCommentaire && presqueEgal(nom, stop)) {
       return Explication{
           diagnostic(differeParCasse(nom, stop) ? Message::STOP_CASSE : Message::STOP_VOISIN,
                      lignes[i].placeNom(), {echapper(nom)}),

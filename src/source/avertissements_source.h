@@ -15,8 +15,10 @@
 #include "enregistrements.h"
 #include "table_directives.h"
 
-// The warning about a first word `mot`, at `place`, that comes near
-// DIRECTIVES without being it; none otherwise.
+// The warning about a first word `mot`, at `place`, that is not DIRECTIVES
+// but looks like a comment or comes near DIRECTIVES; none otherwise. Such a
+// word is the cause of what follows: the student's directive lines are read
+// as instruction lines.
 std::optional<Diagnostic> avisDirectives(std::string_view mot, Place place);
 
 // Spots a line of the format (the three words of a directive line, the two
@@ -76,19 +78,13 @@ struct Explication {
 // one shows in the table: the last entry that took the word STOP as its
 // operand (from a later line first), told through the comment-like word
 // that made it take STOP where there is one, else the last mnemonic that
-// comes near STOP.
+// comes near STOP, but for the words of a line that starts like a comment.
 std::optional<Explication> stopManque(const std::vector<Instruction>& instructions,
                                       const std::vector<LignesInstruction>& lignes);
 
 // The first directive word that comes near ORG, in a section that never
 // found its ORG line.
 std::optional<Diagnostic> orgManque(const TableDirectives& directives);
-
-// A word read and where it stands.
-struct MotPlace {
-  std::string_view mot;
-  Place place;
-};
 
 // Where the program begins in a section that never found its ORG line.
 struct DebutProgramme {

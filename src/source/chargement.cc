@@ -70,18 +70,30 @@ Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
   lignes.reserve(instructions.capacity());
 }
 
+template <typename Mot>
+bool Chargement::lire(Mot& mot) {
+  if (!mots.lire(mot)) {
+    return false;
+  }
+  if (mots.ligne() != ligneMot) {
+    ligneMot = mots.ligne();
+    ligneCommentee = estCommentaire(mot);
+  }
+  return true;
+}
+
 bool Chargement::charger() {
   std::string premier;
-  if (!mots.lire(premier)) {
+  if (!lire(premier)) {
     return echouer(Message::SOURCE_VIDE);
   }
   disposition.debut(mots.ligne());
   disposition.fin(mots.ligne(), std::nullopt, std::nullopt);
   if (auto avis = avisDirectives(premier, mots.place())) {
     avertissements.push_back(std::move(*avis));
-    // The instruction lines were meant as directive lines: their steps are
-    // not the student's.
-    etapesVoulues = mots.place();
+    // The instruction lines were meant as directive lines, or pair up with
+    // the comment's words: what is said of them only follows from this word.
+    finVoulue = mots.place();
   }
   sorties.sortie << premier << '\n';
   // The echo line shows at once, however long the rest of the source takes.
@@ -103,7 +115,7 @@ bool Chargement::charger() {
     // missing.
     remplacee = manque->enTete + 1;
   }
-  signalerSource(remplacee, Coupure{fin, fin}, false);
+  signalerSource(remplacee, Coupure{finVoulue, finVoulue}, false);
   return true;
 }
 
@@ -113,12 +125,12 @@ bool Chargement::lireDirectives() {
   std::string nombre;
   for (;;) {
     LignesDirective places;
-    if (!mots.lire(nom)) {
+    if (!lire(nom)) {
       return sansOrg({});
     }
     places.nom = mots.place();
     disposition.debut(places.nom.ligne);
-    if (!mots.lire(mot)) {
+    if (!lire(mot)) {
       return sansOrg({{nom, places.nom}});
     }
     places.instruction = mots.place();
@@ -128,7 +140,7 @@ bool Chargement::lireDirectives() {
       }
       return lireOrigine(nom, mot, places);
     }
-    if (!mots.lire(nombre)) {
+    if (!lire(nombre)) {
       return sansOrg({{nom, places.nom}, {mot, places.instruction}});
     }
     places.adresse = mots.place();
@@ -162,7 +174,7 @@ bool Chargement::lireDirectives() {
 
 bool Chargement::lireOrigine(const std::string& nom, const std::string& mot,
                              const LignesDirective& places) {
-  if (!mots.lire(origine)) {
+  if (!lire(origine)) {
     return echouer(Message::FIN_SUR_LIGNE_ORG);
   }
   const Place place = mots.place();
@@ -182,7 +194,7 @@ bool Chargement::lireOrigine(const std::string& nom, const std::string& mot,
 bool Chargement::lireEnTete(bool& stop) {
   sorties.sortie << '\n';
   std::string nom;
-  if (!mots.lire(nom)) {
+  if (!lire(nom)) {
     return echouer(Message::FIN_AVANT_EN_TETE);
   }
   disposition.debut(mots.ligne());
@@ -196,18 +208,19 @@ bool Chargement::lireEnTete(bool& stop) {
 
 bool Chargement::lireInstruction(bool& stop) {
   std::string_view mot;
-  if (!mots.lire(mot)) {
+  if (!lire(mot)) {
     return sansStop(Message::FIN_AVANT_STOP);
   }
   // The next read may refill the buffer: the reader keeps the word.
   mots.retenir(mot);
   const Place placeNom = mots.place();
+  const bool commentee = ligneCommentee;
   Place placeArgument;
   disposition.debut(placeNom.ligne);
   stop = mot == motStop;
   // STOP as the very last word is a complete source: its operand is never
   // used.
-  const bool operandeLu = mots.lire(mot);
+  const bool operandeLu = lire(mot);
   const std::string_view nom = mots.retenu();
   if (operandeLu) {
     placeArgument = mots.place();
@@ -231,6 +244,8 @@ bool Chargement::lireInstruction(bool& stop) {
     instructions.emplace_back(nom, precedent);
   }
   lignes.push_back(LignesInstruction::depuis(placeNom, placeArgument, false));
+  lignes.back().ligneCommentaire = commentee;
+  lignes.back().muette = avant(finVoulue, placeNom);
   return true;
 }
 
@@ -315,7 +330,7 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coup
     tous.push_back(&avis);
   }
   std::stable_sort(tous.begin(), tous.end(), [](const Diagnostic* a, const Diagnostic* b) {
-    return a->place.ligne < b->place.ligne;
+    return avant(a->place, b->place);
   });
   for (const Diagnostic* avertissement : tous) {
     sorties.signaler(*avertissement);
@@ -324,7 +339,7 @@ void Chargement::signalerSource(std::optional<std::size_t> remplacee, const Coup
 
 Chargement::Coupure Chargement::decalage() {
   disposition.terminer();
-  Coupure coupure{fin, etapesVoulues};
+  Coupure coupure{finVoulue, finVoulue};
   if (!disposition.avertissements.empty()) {
     const Place place = disposition.avertissements[0].place;
     coupure.avant(finDeLigne(place.ligne), place);
@@ -369,11 +384,21 @@ bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
     return false;
   }
   Coupure coupure = decalage();
+  // A comment-like word that shifted the ORG line out of its place explains
+  // the end, when the words are in place up to its line.
+  std::optional<Diagnostic> commentaire;
+  if (mots.erreur() == 0) {
+    commentaire = commentaireDecaleOrg(directives, reste);
+  }
+  const bool decale = commentaire && !avant(coupure.source, commentaire->place);
   const std::optional<Diagnostic> org = orgManque(directives);
   const std::optional<DebutProgramme> programme = orgAbsent(directives, reste);
   const bool absent =
-      programme && mots.erreur() == 0 && (!org || avant(programme->ligne, org->place));
-  if (absent) {
+      !decale && programme && mots.erreur() == 0 && (!org || avant(programme->ligne, org->place));
+  if (decale) {
+    // The comment's own warning is what the diagnostic says better.
+    coupure.avant(justeAvant(commentaire->place), fin);
+  } else if (absent) {
     coupure.avant(justeAvant(programme->ligne), fin);
   } else if (org) {
     avertissements.push_back(*org);
@@ -388,6 +413,10 @@ bool Chargement::sansOrg(const std::vector<MotPlace>& reste) {
     avertissements.push_back(std::move(avis));
   }
   signalerSource(std::nullopt, coupure, false);
+  if (decale) {
+    sorties.signaler(*commentaire);
+    return false;
+  }
   if (absent) {
     sorties.signaler(programme->diagnostic);
     return false;

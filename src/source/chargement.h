@@ -3,8 +3,11 @@
 // the directive lines up to the ORG line, the header word, then instruction
 // lines up to the first STOP mnemonic. It writes the echo line and the
 // header's empty line as it goes, and the warnings about the source once it
-// has been read; a source that ends early gets one diagnostic, the one that
-// explains it best, after the warnings that are not mere consequences of it.
+// has been read, in the order of their places; a source that ends early gets
+// one diagnostic, the one that explains it best, after the warnings that are
+// not mere consequences of it. A first word named as the cause of what
+// follows (see avisDirectives) leaves out, in any source, what is said after
+// it, the warnings of the steps of a run included.
 //
 // The source's bytes are read through a Decodage (see codage.h): the words
 // are those of the text they stand for, and what the encoding calls for is
@@ -52,12 +55,16 @@ class Chargement {
   bool lireOrigine(const std::string& nom, const std::string& mot, const LignesDirective& lignes);
   bool lireEnTete(bool& stop);
   bool lireInstruction(bool& stop);
+  // Reads the next word as mots.lire does, and notes whether its line starts
+  // like a comment.
+  template <typename Mot>
+  bool lire(Mot& mot);
 
-  // Where the words start to shift, in a source that ended early: what is
-  // said from there on only follows from a mistake. The warnings about the
-  // source are kept up to `source`, that place included; the warnings of
-  // the steps are kept for the entries whose mnemonic stands before
-  // `etapes`.
+  // Where the words start to shift, in a source that ended early or whose
+  // first word is the cause of what follows: what is said from there on
+  // only follows from a mistake. The warnings about the source are kept up
+  // to `source`, that place included; the warnings of the steps are kept for
+  // the entries whose mnemonic stands before `etapes`.
   struct Coupure {
     Place source;
     Place etapes;
@@ -112,10 +119,15 @@ class Chargement {
   // The table entry whose operand was read last, for a STOP that is the
   // last word; none yet when past the table's end.
   std::size_t dernierOperande;
-  // Where the steps the student meant end: at the first word when it was
-  // meant as DIRECTIVES.
-  Place etapesVoulues = {std::numeric_limits<std::size_t>::max(),
-                         std::numeric_limits<std::size_t>::max()};
+  // Where what the student meant ends: at the first word when it is not
+  // DIRECTIVES but was meant as it or looks like a comment, since the words
+  // after it were not meant as the instruction lines they are read as.
+  Place finVoulue = {std::numeric_limits<std::size_t>::max(),
+                     std::numeric_limits<std::size_t>::max()};
+  // The line of the last word read, and whether its first word looks like a
+  // comment.
+  std::size_t ligneMot = 0;
+  bool ligneCommentee = false;
 };
 
 #endif

@@ -1,8 +1,9 @@
 // Words that start the way comments start in other languages, and what is
 // said of them. The language has no comments: such a word is read as any
 // other, as a mnemonic, a symbol or an operand, and the words after it on
-// its line are read too. A word counts when it starts with ; or with //, or
-// when it is # alone (#5 is SET's operand, not a comment).
+// its line are read too. A word counts when it starts with #, ;, //, /*, --
+// or %, but for # followed by a number, with or without a sign (#5, #-3),
+// which is SET's operand.
 #ifndef SIMULATEUR_COMMENTAIRES_H
 #define SIMULATEUR_COMMENTAIRES_H
 
@@ -14,6 +15,7 @@
 
 #include "diagnostic.h"
 #include "enregistrements.h"
+#include "table_directives.h"
 
 // True when `mot` starts like a comment.
 bool estCommentaire(std::string_view mot);
@@ -24,6 +26,20 @@ std::optional<Diagnostic> avisCommentaireDirective(const std::string& symbole,
                                                    const std::string& mot,
                                                    const std::string& nombre,
                                                    const LignesDirective& places);
+
+// The warning about a first word `mot`, at `place`, that starts like a
+// comment: it is not DIRECTIVES, so the source has no directive section;
+// none otherwise.
+std::optional<Diagnostic> avisCommentairePremierMot(std::string_view mot, Place place);
+
+// What says that a comment-like word shifted the words of a DIRECTIVES
+// section that never found its ORG line: the word ORG stands in the table
+// as a symbol or a number, or among `reste`, the words of the section's
+// unfinished last line, and a directive line before it holds a comment-like
+// word. The diagnostic is at the first such word of the last of those
+// lines; none otherwise.
+std::optional<Diagnostic> commentaireDecaleOrg(const TableDirectives& directives,
+                                               const std::vector<MotPlace>& reste);
 
 // What says that a comment-like word made the source end before its STOP
 // instruction, when the entry `prise`, which took the word STOP as its

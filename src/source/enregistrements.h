@@ -50,6 +50,12 @@ class Instruction {
   std::string argument;
 };
 
+// A word read and where it stands.
+struct MotPlace {
+  std::string_view mot;
+  Place place;
+};
+
 // Where a directive line's three words stand; unknown places are 0.
 struct LignesDirective {
   Place nom;
@@ -93,6 +99,13 @@ struct LignesInstruction {
   std::uint16_t colonneArgument = 0;
   // The entry is the header that follows the ORG line.
   bool enTete = false;
+  // The mnemonic stands on a source line whose first word looks like a
+  // comment (see commentaires.h): its words were not meant as instructions.
+  bool ligneCommentaire = false;
+  // What the entry's step would say only follows from a mistake named while
+  // the source was read (a first word that is not DIRECTIVES but was meant
+  // as it, or looks like a comment): the step gives no warnings.
+  bool muette = false;
 
  private:
   static std::size_t colonneConnue(std::uint16_t colonne) {

@@ -53,7 +53,8 @@ TEST(EtatExecution, MachineEtDiagnostics) {
             "{\"line\": null, \"column\": null, \"id\": \"source-utf16\", \"message\": "
             "\"the source is UTF-16 a\\\"b; it is read as the UTF-8 text it stands for\"}], "
             "\"error\": {\"line\": 9, \"column\": 1, \"id\": \"end-before-stop\", "
-            "\"message\": \"ended before the STOP instruction\"}}\n");
+            "\"message\": \"ended before the STOP instruction; add a line STOP 0 at the end of "
+            "the source\"}}\n");
 }
 
 // Out of memory, the error is that one, whichever came before; the rest
@@ -77,7 +78,7 @@ TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
   EXPECT_EQ(etat.json(1),
             sansErreur +
                 "{\"line\": 9, \"column\": 1, \"id\": \"end-before-stop\", \"message\": \"ended "
-                "before the STOP instruction\"}}\n");
+                "before the STOP instruction; add a line STOP 0 at the end of the source\"}}\n");
 }
 
 TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {

@@ -201,6 +201,70 @@ TEST(Lecture, ProgManquantDansUneSourceComplete) {
             "as the header word, so the words after it pair up one place off\n");
 }
 
+// A first word that looks like a comment, or that was meant as DIRECTIVES,
+// is said, and nothing after it: the student's directive lines are read as
+// instruction lines, and each entry's step is silent in a run too.
+TEST(Lecture, LePremierMotEnCauseTaitLaSuite) {
+  const struct {
+    const char* source;
+    // The one warning, after "New.asm:1:1: warning: "; none for a first word
+    // that is no cause.
+    const char* avertissement;
+  } cas[] = {
+      {"# exercice 3\nDIRECTIVES\nX VAR 17\nMAIN ORG 100\nPROG\nLDA X\nSTOP 0\n",
+       "# does not start a comment: the language has no comments, so # is the first word, not "
+       "DIRECTIVES; the source has no DIRECTIVES section and its words are read as instruction "
+       "lines"},
+      {";exercice\nDIRECTIVES\nX VAR 17\nMAIN ORG 100\nPROG\nLDA X\nSTOP 0\n",
+       ";exercice does not start a comment: the language has no comments, so ;exercice is the "
+       "first word, not DIRECTIVES; the source has no DIRECTIVES section and its words are read "
+       "as instruction lines"},
+      {"directives\nx var 1\nMAIN org 3\nstop 0\nSTOP 0\n",
+       "directives is not DIRECTIVES (keywords are upper case), so the source has no DIRECTIVES "
+       "section and its words are read as instruction lines"},
+      {"DIRECTIVE\nX VAR 17\nMAIN ORG 100\nLDA X\nSTOP 0\n",
+       "DIRECTIVE is not DIRECTIVES, so the source has no DIRECTIVES section and its words are "
+       "read as instruction lines"},
+      // Any other first word is only echoed, and the steps say what they
+      // would.
+      {"PROGRAMME\nSET 42\nLDA\nX STOP 0\n", nullptr},
+  };
+  for (const auto& c : cas) {
+    const Charge charge = charger(c.source);
+    ASSERT_TRUE(charge.complet) << c.source;
+    ASSERT_FALSE(charge.lignes.empty()) << c.source;
+    if (c.avertissement == nullptr) {
+      EXPECT_EQ(charge.erreur,
+                "New.asm:3:1: warning: LDA on line 3 takes its operand from line 4 (X); "
+                "is an operand missing?\n");
+    } else {
+      EXPECT_EQ(charge.erreur, std::string("New.asm:1:1: warning: ") + c.avertissement + "\n");
+    }
+    for (const LignesInstruction& lignes : charge.lignes) {
+      EXPECT_EQ(lignes.muette, c.avertissement != nullptr) << c.source << ", line " << lignes.nom;
+    }
+  }
+}
+
+// The entries whose mnemonic stands on a line whose first word looks like
+// a comment, wherever the line begins.
+TEST(Lecture, LesEntreesDesLignesQuiCommencentCommeUnCommentaire) {
+  const Charge charge = charger(
+      "DIRECTIVES\nX VAR 1\nM ORG 0\nPROG\n  # somme de 17 et 25\nLDA X ; load\n-- x\nSTA X\n"
+      "STOP 0\n");
+  ASSERT_TRUE(charge.complet);
+  const struct {
+    const char* nom;
+    bool ligneCommentaire;
+  } attendues[] = {{"PROG", false}, {"#", true},  {"de", true},   {"et", true},   {"LDA", false},
+                   {";", false},    {"--", true}, {"STA", false}, {"STOP", false}};
+  ASSERT_EQ(charge.instructions.size(), std::size(attendues));
+  for (std::size_t i = 0; i < std::size(attendues); ++i) {
+    EXPECT_EQ(charge.instructions[i].retournenom(), attendues[i].nom);
+    EXPECT_EQ(charge.lignes[i].ligneCommentaire, attendues[i].ligneCommentaire) << attendues[i].nom;
+  }
+}
+
 struct CasTronque {
   const char* nom;
   std::string source;
@@ -251,11 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasTronque{"SansEnTete", enTete, "DIRECTIVES\n\n",
                    "3:10: error: ended after the ORG line, before the program header"},
         CasTronque{"SansStop", enTete + "PROG\nLDA X\n\n\n", "DIRECTIVES\n\n",
-                   "5:5: error: ended before the STOP instruction"},
+                   "5:5: error: ended before the STOP instruction; add a line STOP 0 at the "
+                   "end of the source"},
         CasTronque{"OperandeManquant", enTete + "PROG\nSET #1\nLDA", "DIRECTIVES\n\n",
                    "6:1: error: LDA has no operand"},
         CasTronque{"SansDirectives", "SET #1\nADD", "SET\n",
-                   "2:1: error: ended before the STOP instruction",
+                   "2:1: error: ended before the STOP instruction; add a line STOP 0 at the "
+                   "end of the source",
                    "New.asm:1:5: warning: #1 on line 1 takes its operand "
                    "from line 2 (ADD); is an operand missing?\n"},
         CasTronque{"StopMinusculeNeTerminePas", "A stop 0", "A\n",
@@ -380,6 +446,58 @@ INSTANTIATE_TEST_SUITE_P(
                    "3:3: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
                    "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
                    "the origin"},
+        // A comment-like word that shifted the ORG line is said at its
+        // place, instead of a missing ORG line; what comes before it holds.
+        CasTronque{"CommentaireDecaleLaLigneOrg",
+                   "DIRECTIVES\nX VAR five\n# valeur\nD ORG 100\nPROG\nLDA X\nSTOP 0\n",
+                   "DIRECTIVES\n",
+                   "3:1: error: # does not start a comment: the language has no comments, so the "
+                   "machine reads # valeur D as a directive line and the words after it are "
+                   "shifted: ORG, on line 4, is not read as the directive word of an ORG line, "
+                   "and the source ended inside the DIRECTIVES section",
+                   "New.asm:2:7: warning: X VAR five: five is not a number; the machine "
+                   "reads it as 0\n"},
+        // A line out of place before the comment is the first mistake.
+        CasTronque{"CommentaireApresUneLigneDecalee", "DIRECTIVES\nX VAR\n; a b\nD ORG 100\nPROG\n",
+                   "DIRECTIVES\n",
+                   "5:1: error: no ORG line ends the DIRECTIVES section before PROG, so the source "
+                   "ended inside it; an ORG line such as MAIN ORG 100 ends the section and gives "
+                   "the origin",
+                   "New.asm:2:1: warning: directive line X VAR ; starts on line 2 and "
+                   "ends on line 3; is a word missing?\n"},
+        // A first word named as the cause leaves out what follows it.
+        CasTronque{"PremierMotCommentaire",
+                   "# exercice\nDIRECTIVES\nX VAR 1\nM ORG 0\nPROG\nSTOP 0\n", "#\n",
+                   "5:1: error: PROG took STOP, on line 6, as its operand, so the source ended "
+                   "before its STOP instruction",
+                   "New.asm:1:1: warning: # does not start a comment: the language has "
+                   "no comments, so # is the first word, not DIRECTIVES; the source has no "
+                   "DIRECTIVES section and its words are read as instruction lines\n"},
+        // The words of a line that starts like a comment name no STOP.
+        CasTronque{
+            "StopDUneLigneCommentee", "A\nSET #1\n# we stop here\n", "A\n",
+            "3:11: error: ended before the STOP instruction; add a line STOP 0 at the end of "
+            "the source",
+            "New.asm:3:1: warning: # is not an instruction: the language has no "
+            "comments, so the machine reads # as a mnemonic and we as its operand; this "
+            "step does nothing\nNew.asm:3:6: warning: stop is not an "
+            "instruction; this step does nothing\n"},
+        // The warnings of one line in the order of their columns: the step
+        // of SET before the line out of place after it.
+        CasTronque{"LesAvertissementsDansLOrdreDesColonnes", "A\nSET 42 LDA\nX\nDUMP\nSTOP 0\n",
+                   "A\n",
+                   "4:1: error: DUMP took STOP, on line 5, as its operand, so the source ended "
+                   "before its STOP instruction",
+                   "New.asm:2:5: warning: SET 42 loads 2: the first character is "
+                   "dropped; write SET #42\nNew.asm:2:8: warning: LDA on line 2 takes "
+                   "its operand from line 3 (X); is an operand missing?\n"},
+        CasTronque{"UnCommentaireAvantSaLigneDecalee", "DIRECTIVES\nX //\n10 Y VAR 1\nM ORG 0\n",
+                   "DIRECTIVES\n\n",
+                   "4:7: error: ended after the ORG line, before the program header",
+                   "New.asm:2:1: warning: directive line X // 10 starts on line 2 and "
+                   "ends on line 3; is a word missing?\nNew.asm:2:3: warning: // does "
+                   "not start a comment: the language has no comments, so the machine reads X as "
+                   "a symbol, // as its directive word and 10 as its number\n"},
         // The steps before the place where the words start to shift say
         // what they would say in a run; those after it do not.
         CasTronque{"EtapesAvantLeDecalage", enTete + "PROG\nlda X\nLDA Y\nSET 5\nDUMP\nSTOP 0\n",
@@ -408,7 +526,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "New.asm:6:1: warning: lda is not an instruction (mnemonics are "
                    "upper case: LDA)\n"},
         CasTronque{"EnTeteAutreAvantLaFin", "DIRECTIVES\nX VAR 1\nM ORG 0\nDEBUT\nLDA X\n",
-                   "DIRECTIVES\n\n", "5:5: error: ended before the STOP instruction",
+                   "DIRECTIVES\n\n",
+                   "5:5: error: ended before the STOP instruction; add a line STOP 0 at the "
+                   "end of the source",
                    "New.asm:4:1: warning: the header word is DEBUT, not PROG; this step "
                    "does nothing\n"},
         CasTronque{"MnemoniqueIllisible", "A\n\x01\xff\\", "A\n",

@@ -93,12 +93,15 @@ class Etape : public testing::Test {
   }
 
   // The entry's mnemonic stands on line 20, column 3, its operand on line
-  // 21, column 5.
+  // 21, column 5; `ligneCommentaire` and `muette` as the reader sets them.
   std::vector<Diagnostic> etape(const std::string& nom, const std::string& argument,
-                                bool enTete = false) {
+                                bool enTete = false, bool ligneCommentaire = false,
+                                bool muette = false) {
     const Mnemonique mnemonique = reconnaitre(nom);
-    return avertissementsEtape(Instruction(nom, argument), mnemonique,
-                               LignesInstruction::depuis({20, 3}, {21, 5}, enTete), directives,
+    LignesInstruction lignes = LignesInstruction::depuis({20, 3}, {21, 5}, enTete);
+    lignes.ligneCommentaire = ligneCommentaire;
+    lignes.muette = muette;
+    return avertissementsEtape(Instruction(nom, argument), mnemonique, lignes, directives,
                                parSymbole(mnemonique) ? directives.symbole(argument) : nullptr);
   }
 
@@ -135,6 +138,10 @@ struct CasEtape {
   const char* argument;
   bool enTete;
   std::vector<Vu> attendus;
+  // The mnemonic stands on a line that starts like a comment.
+  bool ligneCommentaire = false;
+  // The entry only follows from a cause named while reading.
+  bool muette = false;
 };
 
 TEST_F(Etape, AvertissementsDUneEtape) {
@@ -151,7 +158,7 @@ TEST_F(Etape, AvertissementsDUneEtape) {
       {"PROG", " ", true, {}},
       // Mnemonics: the near ones are named, every one at the least distance, in
       // the order of the list.
-      {"CMP", "4", false, {{20, "CMP is not an instruction; this step does nothing"}}},
+      {"NOP", "4", false, {{20, "NOP is not an instruction; this step does nothing"}}},
       {"ADDD",
        "4",
        false,
@@ -205,8 +212,93 @@ TEST_F(Etape, AvertissementsDUneEtape) {
        {{20,
          "# is not an instruction: the language has no comments, so the machine reads # as a "
          "mnemonic and # as its operand; this step does nothing"}}},
+      {"#x",
+       "y",
+       false,
+       {{20,
+         "#x is not an instruction: the language has no comments, so the machine reads #x as "
+         "a mnemonic and y as its operand; this step does nothing"}}},
+      {"/*",
+       "x",
+       false,
+       {{20,
+         "/* is not an instruction: the language has no comments, so the machine reads /* as "
+         "a mnemonic and x as its operand; this step does nothing"}}},
+      {"--",
+       "x",
+       false,
+       {{20,
+         "-- is not an instruction: the language has no comments, so the machine reads -- as "
+         "a mnemonic and x as its operand; this step does nothing"}}},
+      {"%x",
+       "y",
+       false,
+       {{20,
+         "%x is not an instruction: the language has no comments, so the machine reads %x as "
+         "a mnemonic and y as its operand; this step does nothing"}}},
       {"#5", "x", false, {{20, "#5 is not an instruction; this step does nothing"}}},
       {"/", "x", false, {{20, "/ is not an instruction; this step does nothing"}}},
+      // The words of a line that starts like a comment were never meant as
+      // mnemonics: none is suggested, and no jump is explained.
+      {"et", "25", false, {{20, "et is not an instruction; this step does nothing"}}, true},
+      {"sta", "X", false, {{20, "sta is not an instruction; this step does nothing"}}, true},
+      {"JMP", "3", false, {{20, "JMP is not an instruction; this step does nothing"}}, true},
+      {"//",
+       "x",
+       false,
+       {{20,
+         "// is not an instruction: the language has no comments, so the machine reads // as a "
+         "mnemonic and x as its operand; this step does nothing"}},
+       true},
+      // The same word elsewhere.
+      {"et",
+       "25",
+       false,
+       {{20, "et is not an instruction, so this step does nothing; did you mean SET?"}}},
+      // The jumps and tests of other machines, in any case.
+      {"JMP",
+       "3",
+       false,
+       {{20,
+         "JMP is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"bne",
+       "X",
+       false,
+       {{20,
+         "bne is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"B",
+       "7",
+       false,
+       {{20,
+         "B is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"CMP",
+       "4",
+       false,
+       {{20,
+         "CMP is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      {"SkipCond",
+       "400",
+       false,
+       {{20,
+         "SkipCond is not an instruction: this machine has no jumps or tests, and every step "
+         "runs once, in order; this step does nothing"}}},
+      // RET is a letter from SET, but a return all the same.
+      {"RET",
+       "0",
+       false,
+       {{20,
+         "RET is not an instruction: this machine has no jumps or tests, and every step runs "
+         "once, in order; this step does nothing"}}},
+      // Near a jump is no jump.
+      {"JMPS", "3", false, {{20, "JMPS is not an instruction; this step does nothing"}}},
+      // A silent entry says nothing, whatever it holds.
+      {"LAD", "X", false, {}, false, true},
+      {"SET", "42", false, {}, false, true},
+      {"DEBUT", " ", true, {}, false, true},
       {"set", "#3", false, {{20, "set is not an instruction (mnemonics are upper case: SET)"}}},
       {"Stop", "0", false, {{20, "Stop is not an instruction (mnemonics are upper case: STOP)"}}},
       {"PROG",
@@ -312,9 +404,11 @@ TEST_F(Etape, AvertissementsDUneEtape) {
       {"A\x01", "x", false, {{20, "A\\x01 is not an instruction; this step does nothing"}}},
   };
   for (const CasEtape& c : cas) {
-    const std::vector<Diagnostic> avertissements = etape(c.nom, c.argument, c.enTete);
+    const std::vector<Diagnostic> avertissements =
+        etape(c.nom, c.argument, c.enTete, c.ligneCommentaire, c.muette);
     EXPECT_EQ(vus(avertissements), c.attendus)
-        << c.nom << " " << c.argument << (c.enTete ? " (header)" : "");
+        << c.nom << " " << c.argument << (c.enTete ? " (header)" : "")
+        << (c.ligneCommentaire ? " (comment line)" : "") << (c.muette ? " (silent)" : "");
     for (const Diagnostic& avertissement : avertissements) {
       EXPECT_EQ(avertissement.gravite, Gravite::AVERTISSEMENT);
       EXPECT_EQ(avertissement.place.colonne, avertissement.place.ligne == 20 ? 3u : 5u)

@@ -1,0 +1,12 @@
+# exercice 3 : somme de X et Y
+DIRECTIVES
+X VAR 17
+Y VAR 25
+S VAR 30
+MAIN ORG 100
+PROG
+LDA X
+ADD 25
+STA S
+DUMP S
+STOP 0

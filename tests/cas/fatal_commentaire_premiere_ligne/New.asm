@@ -1,0 +1,7 @@
+// exercice
+DIRECTIVES
+X VAR 17
+MAIN ORG 100
+PROG
+LDA X
+STOP 0
