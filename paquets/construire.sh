@@ -37,6 +37,8 @@ if [[ ! -e $modulesExtension || $extension/package.json -nt $modulesExtension ||
 fi
 vsix=$PWD/$sortie/$(cd "$extension" && node -p 'const m = require("./package.json"); m.name + "-" + m.version + ".vsix"')
 (cd "$extension" && npm run --silent paquet -- --out "$vsix" < /dev/null)
+# Its checksum, as CPack writes one beside each of the other packages.
+(cd "$sortie" && sha256sum "${vsix##*/}" > "${vsix##*/}.sha256")
 
 rm -rf "$sortie/_CPack_Packages"
 ls -l "$sortie"
