@@ -9,7 +9,9 @@
 # somewhere), and the examples, without the lintian overrides, and runs an
 # example (under qemu-user for ARM); the .zip holds what a student needs,
 # and its simulateur.exe runs an unpacked example under Wine, in a Wine
-# prefix of this script's own, made before. Needs root, for dpkg.
+# prefix of this script's own, made before; the editor extension's .vsix is
+# a zip whose manifest is the extension's, of its name and version. Needs
+# root, for dpkg.
 #   paquets/verifier.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -187,5 +189,19 @@ cmp "$travail/trace-windows" "$attendu" || echec "simulateur.exe's transcript di
 [ ! -s "$travail/erreur-windows" ] ||
   echec "simulateur.exe wrote on standard error: $(head -c 300 "$travail/erreur-windows")"
 wineserver -w
+
+echo "-- .vsix"
+manifesteExtension=$racine/editeurs/vscode/package.json
+identite() {
+  node -e 'const m = JSON.parse(require("fs").readFileSync(0, "utf8")); console.log(m.name + "-" + m.version)'
+}
+nomExtension=$(identite < "$manifesteExtension")
+vsix=$paquets/$nomExtension.vsix
+[ -f "$vsix" ] || echec "there is no $nomExtension.vsix"
+unzip -tq "$vsix" > /dev/null || echec "$nomExtension.vsix is not a sound zip"
+unzip -p "$vsix" extension/package.json > "$travail/package.json" ||
+  echec "$nomExtension.vsix holds no extension/package.json"
+[ "$(identite < "$travail/package.json")" = "$nomExtension" ] ||
+  echec "the manifest in $nomExtension.vsix is not that of $nomExtension"
 
 echo "packages: all checks passed"
