@@ -48,10 +48,7 @@ for (const { ligne, attendu } of lignes) {
 }
 
 // The diagnostic of a case's line in the form FILE:LINE:COLUMN: (or
-// FILE:LINE:), with what it says, or null for a line of no place. A line in
-// the earlier form, `simulateur: FILE:LINE: SEVERITY: MESSAGE`, is written
-// in that form, its column being that of the caret under the excerpt's
-// text two lines below, if any.
+// FILE:LINE:), with what it says, or null for a line of no place.
 function diagnosticDe(lignesErreur, i) {
   const ligne = lignesErreur[i];
   const balise = /: (error|warning): /.exec(ligne);
@@ -69,18 +66,11 @@ function diagnosticDe(lignesErreur, i) {
       return { ligne, attendu: { file: lieu.join(':'), line, column, severity: balise[1], message } };
     }
   }
-  const ancienne = /^simulateur: ([^:]+):(\d+): (error|warning): (.*)$/.exec(ligne);
-  if (!ancienne) {
-    return null;
-  }
-  const [, file, line, severity, message] = ancienne;
-  const caret = /^ +\| ( *)\^/.exec(lignesErreur[i + 2] || '');
-  const column = caret ? caret[1].length + 1 : null;
-  return {
-    ligne: `${file}:${line}:${column === null ? '' : `${column}:`} ${severity}: ${message}`,
-    attendu: { file, line: Number(line), column, severity, message },
-  };
+  return null;
 }
+
+// The form that diagnostics had before, which no editor reads as a place.
+const formeAncienne = /^simulateur: [^:]+:\d+: (error|warning): /;
 
 test("every line of the cases' expected standard errors", () => {
   const dossierCas = path.join(racine, 'tests', 'cas');
@@ -96,6 +86,10 @@ test("every line of the cases' expected standard errors", () => {
       const diagnostic = diagnosticDe(lignesErreur, i);
       const ici = `tests/cas/${cas}/erreur.attendue:${i + 1}`;
       if (diagnostic === null) {
+        if (formeAncienne.test(ligne)) {
+          rapport.push(`${ici}: ${JSON.stringify(ligne)} names its place in the earlier form`);
+          return;
+        }
         // An excerpt, a diagnostic that names no line, a hint: no problem.
         const trouve = probleme(ligne);
         if (trouve !== null) rapport.push(`${ici}: ${JSON.stringify(ligne)} gives ${JSON.stringify(trouve)}`);
