@@ -1,5 +1,6 @@
 #include "diagnostic.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "traduction.h"
@@ -26,7 +27,7 @@ std::string texteMessage(const Diagnostic& diagnostic) {
 }
 
 void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic, const NomSource& source,
-                  const Traduction& langue) {
+                  const Traduction& langue, Affichage affichage) {
   if (definitionMessage(diagnostic.message).surSource) {
     ligne += source.montre;
     if (diagnostic.place.ligne != 0) {
@@ -40,38 +41,85 @@ void ajouterLigne(std::string& ligne, const Diagnostic& diagnostic, const NomSou
   const std::string_view modele =
       langue.traduire(std::string_view(definitionMessage(diagnostic.message).texte));
   const int systeme = argumentTexteSysteme(diagnostic.message);
-  if (systeme < 0 || static_cast<std::size_t>(systeme) >= diagnostic.arguments.size()) {
+  const bool traduire =
+      systeme >= 0 && static_cast<std::size_t>(systeme) < diagnostic.arguments.size();
+  if (!traduire && affichage == Affichage::UTF8) {
     ajouterTexte(ligne, modele, diagnostic.arguments);
     return;
   }
   // The system's text of the error, and it alone of the arguments, is the
-  // program's to translate: the others are the student's words.
+  // program's to translate: the others are the student's words, whose
+  // letters a terminal of ASCII alone gets as \xNN, and file names.
   std::vector<std::string> arguments = diagnostic.arguments;
-  std::string& texte = arguments[static_cast<std::size_t>(systeme)];
-  texte = std::string(traduireTexteSysteme(texte, langue));
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (traduire && i == static_cast<std::size_t>(systeme)) {
+      arguments[i] = std::string(traduireTexteSysteme(arguments[i], langue));
+    } else if (affichage == Affichage::ASCII && !argumentNomFichier(diagnostic.message, i)) {
+      arguments[i] = echapperHorsAscii(arguments[i]);
+    }
+  }
   ajouterTexte(ligne, modele, arguments);
 }
 
 std::string ligneDiagnostic(const Diagnostic& diagnostic, const NomSource& source,
-                            const Traduction& langue) {
+                            const Traduction& langue, Affichage affichage) {
   std::string ligne;
-  ajouterLigne(ligne, diagnostic, source, langue);
+  ajouterLigne(ligne, diagnostic, source, langue, affichage);
   return ligne;
+}
+
+Montre montrer(std::string_view texte, bool apresBase, Affichage affichage) {
+  const unsigned char c = static_cast<unsigned char>(texte[0]);
+  if (c < 0x80) {
+    const bool tel = c >= 0x20 && c < 0x7F && c != '\\';
+    return {1, tel, tel ? 1u : 4u, tel && c != ' '};
+  }
+  const SequenceUtf8 sequence =
+      affichage == Affichage::UTF8 ? sequenceUtf8(texte) : SequenceUtf8{1, false};
+  if (sequence.valide && caractereVisible(sequence.point)) {
+    const std::size_t colonnes = colonnesCaractere(sequence.point);
+    if (colonnes > 0 || apresBase) {
+      return {sequence.longueur, true, colonnes, true};
+    }
+  }
+  return {sequence.longueur, false, 4 * sequence.longueur, false};
 }
 
 std::string echapper(std::string_view mot) {
   constexpr std::size_t longueurMax = 40;
   std::string resultat;
-  for (std::size_t i = 0; i < mot.size() && i < longueurMax; ++i) {
-    const unsigned char c = static_cast<unsigned char>(mot[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      resultat += static_cast<char>(c);
+  std::size_t i = 0;
+  bool base = false;
+  while (i < mot.size() && i < longueurMax) {
+    const Montre montre = montrer(mot.substr(i), base, Affichage::UTF8);
+    if (montre.tel) {
+      // A character that the cut would split is left out whole.
+      if (i + montre.octets > longueurMax) {
+        break;
+      }
+      resultat.append(mot.substr(i, montre.octets));
+      i += montre.octets;
     } else {
-      ajouterOctetEchappe(resultat, c);
+      for (const std::size_t fin = std::min(i + montre.octets, longueurMax); i < fin; ++i) {
+        ajouterOctetEchappe(resultat, static_cast<unsigned char>(mot[i]));
+      }
     }
+    base = montre.base;
   }
-  if (mot.size() > longueurMax) {
+  if (i < mot.size()) {
     resultat += "...";
+  }
+  return resultat;
+}
+
+std::string echapperHorsAscii(std::string_view texte) {
+  std::string resultat;
+  for (const char c : texte) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      resultat += c;
+    } else {
+      ajouterOctetEchappe(resultat, static_cast<unsigned char>(c));
+    }
   }
   return resultat;
 }

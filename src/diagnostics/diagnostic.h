@@ -12,6 +12,7 @@
 
 #include "messages.h"
 #include "place.h"
+#include "utf8.h"
 
 // The source that a run reads when the command line names none, in the
 // current folder.
@@ -32,7 +33,8 @@ struct Diagnostic {
   // cannot be read, or standard output.
   Place place;
   // The texts of the placeholders, in order, each already made safe for a
-  // line (see echapper).
+  // line that shows UTF-8 (see echapper); the line for a terminal that
+  // shows ASCII alone escapes the letters of the words among them.
   std::vector<std::string> arguments;
 };
 
@@ -57,16 +59,49 @@ void ajouterMessage(std::string& texte, const Diagnostic& diagnostic);
 // Its line on standard error, after the program's name and without the line
 // end: the name of `source` and the line when it is about the source
 // ("New.asm:7: "), then its severity ("warning: " or "error: ", in every
-// language) and the message in `langue`.
+// language) and the message in `langue`, for a terminal that shows
+// `affichage`: with ASCII, each byte beyond ASCII of the words of the
+// message is shown as \xNN (see echapperHorsAscii); file names, like the
+// source's, and the program's own texts keep their UTF-8.
 std::string ligneDiagnostic(const Diagnostic& diagnostic, const NomSource& source,
-                            const Traduction& langue);
+                            const Traduction& langue, Affichage affichage);
 // Appends that line to `texte`.
 void ajouterLigne(std::string& texte, const Diagnostic& diagnostic, const NomSource& source,
-                  const Traduction& langue);
+                  const Traduction& langue, Affichage affichage);
 
-// `mot` made safe for a diagnostic line: bytes outside printable ASCII and
-// the backslash become \xNN escapes, and a long word is cut short.
+// How a diagnostic shows the bytes at the start of a text that is not empty:
+// one character as it is, or bytes that cannot stand for themselves, each as
+// \xNN.
+struct Montre {
+  // The bytes taken, at least one.
+  std::size_t octets;
+  // Shown as they are; otherwise each byte as \xNN.
+  bool tel;
+  // The columns they take on a terminal: the character's, or four a byte.
+  std::size_t colonnes;
+  // A combining mark after them has a character to sit on: they are shown
+  // as they are and are not a blank.
+  bool base;
+};
+
+// Printable ASCII shows as it is, the backslash aside; with `affichage`
+// UTF8, so does a visible character of valid UTF-8 (see caractereVisible),
+// except a combining mark that has no character to sit on (`apresBase`
+// false), which would be drawn over whatever stands before it. Anything else
+// is shown as \xNN: controls, the backslash, bytes that are not UTF-8, and
+// the characters that are invisible or may move or hide the text around
+// them, such as the bidirectional controls and the zero-width ones. An
+// invalid sequence takes the bytes of its start that sequenceUtf8 gives.
+Montre montrer(std::string_view texte, bool apresBase, Affichage affichage);
+
+// `mot` made safe for a diagnostic line that shows UTF-8: each character as
+// montrer shows it, and a long word is cut short after its first 40 bytes,
+// or before the character that the 40th is in, with "...".
 std::string echapper(std::string_view mot);
+
+// `texte`, made by echapper, for a terminal that shows ASCII alone: each
+// byte beyond ASCII as \xNN, as echapper shows a byte that is not UTF-8.
+std::string echapperHorsAscii(std::string_view texte);
 
 // Appends `octet` to `texte` as those lines show a byte that cannot stand
 // for itself: \xNN, in lower-case hexadecimal.
