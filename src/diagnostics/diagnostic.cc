@@ -133,20 +133,21 @@ void ajouterOctetEchappe(std::string& texte, unsigned char octet) {
 
 std::string echapperNom(std::string_view nom) {
   std::string resultat;
+  bool base = false;
   for (std::size_t i = 0; i < nom.size();) {
-    const unsigned char c = static_cast<unsigned char>(nom[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      resultat += static_cast<char>(c);
-      ++i;
-    } else if (const SequenceUtf8 caractere =
-                   c >= 0x80 ? sequenceUtf8(nom.substr(i)) : SequenceUtf8{1, false};
-               caractere.valide) {
-      resultat.append(nom, i, caractere.longueur);
-      i += caractere.longueur;
+    // The backslash, a Windows folder separator, stands for itself.
+    const Montre montre =
+        nom[i] == '\\' ? Montre{1, true, 1, true} : montrer(nom.substr(i), base, Affichage::UTF8);
+    if (montre.tel) {
+      resultat.append(nom.substr(i, montre.octets));
     } else {
-      ajouterOctetEchappe(resultat, c);
-      ++i;
+      for (std::size_t j = i; j < i + montre.octets; ++j) {
+        ajouterOctetEchappe(resultat, static_cast<unsigned char>(nom[j]));
+      }
     }
+    // A folder's name starts after its separator, as the name does.
+    base = montre.base && nom[i] != '/' && nom[i] != '\\';
+    i += montre.octets;
   }
   return resultat;
 }

@@ -108,8 +108,9 @@ std::string echapperHorsAscii(std::string_view texte);
 void ajouterOctetEchappe(std::string& texte, unsigned char octet);
 
 // A file's name made safe for a diagnostic line: as echapper, except that
-// well-formed UTF-8 and the backslash, a Windows folder separator, are
-// kept, and that the name is never cut short.
+// the backslash, a Windows folder separator, is kept, and that the name is
+// never cut short. It keeps its letters on every terminal, as it is given:
+// the bytes of a name are the system's, not the student's words.
 std::string echapperNom(std::string_view nom);
 
 #endif

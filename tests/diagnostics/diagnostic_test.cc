@@ -95,6 +95,19 @@ TEST(Diagnostic, LeNomDUnFichierGardeSonUtf8) {
       {"\xe9t\xc3", "\\xe9t\\xc3"},
       {"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+      // Controls of C1, and what is invisible or moves the text around it.
+      {"a\xc2\x9b"
+       "2J.asm",
+       "a\\xc2\\x9b2J.asm"},
+      {"fichier\xe2\x80\xaemsa.exe", "fichier\\xe2\\x80\\xaemsa.exe"},
+      {"a\xe2\x80\x8b"
+       "b.asm",
+       "a\\xe2\\x80\\x8bb.asm"},
+      // A combining mark on the letter before it, or escaped with none.
+      {"e\xcc\x81l\xc3\xa8ve.asm", "e\xcc\x81l\xc3\xa8ve.asm"},
+      {"\xcc\x81.asm", "\\xcc\\x81.asm"},
+      {"dossier/\xcc\x81.asm", "dossier/\\xcc\\x81.asm"},
+      {"dossier\\\xcc\x81.asm", "dossier\\\\xcc\\x81.asm"},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(echapperNom(c.nom), c.attendu) << c.nom;
