@@ -1,9 +1,10 @@
 // What one run owns, made by the run's top and lent to what needs it: the
 // buffer of its standard output, the writer of its standard error and what
-// that shows beyond ASCII, the name of its source and its language, its state file, the writing of
-// its diagnostics (with the excerpts' second reading of the source), the console its keys come from
-// (or none) and how it is told to stop. Nothing of a run lives anywhere else, so that two runs,
-// each with its own Contexte, may share a process.
+// that shows beyond ASCII, the name of its source and its language, its
+// state file, the writing of its diagnostics (with the excerpts' second
+// reading of the source), the console its keys come from (or none) and how
+// it is told to stop. Nothing of a run lives anywhere else, so that two
+// runs, each with its own Contexte, may share a process.
 #ifndef SIMULATEUR_CONTEXTE_H
 #define SIMULATEUR_CONTEXTE_H
 
