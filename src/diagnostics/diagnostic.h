@@ -6,6 +6,7 @@
 #ifndef SIMULATEUR_DIAGNOSTIC_H
 #define SIMULATEUR_DIAGNOSTIC_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
