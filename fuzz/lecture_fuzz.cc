@@ -1,9 +1,10 @@
 // Runs the whole program on any bytes taken as the source: the reader, the
 // listing and the unattended run, with both output streams going through
 // the program's own output buffer or straight to a writer that drops every
-// byte. Small buffers, for the output and for the reader, take every way
-// through their refills. The diagnostics' excerpts read the same bytes
-// again, through a buffer of a few bytes for some inputs.
+// byte, standard error showing UTF-8 or ASCII alone. Small buffers, for the
+// output and for the reader, take every way through their refills. The
+// diagnostics' excerpts read the same bytes again, through a buffer of a
+// few bytes for some inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   // Half the inputs use a tiny buffer, so that every way through it (fill,
   // flush, text longer than the buffer) is taken all the time.
   const std::size_t capacite = taille % 2 == 0 ? 1 << 16 : 1 + taille % 61;
-  Contexte contexte(Reglages{neant, neant, Traduction(), false, nullptr, {}, capacite});
+  Reglages reglages{neant, neant, Traduction(), false, nullptr, {}, capacite};
+  // Half the inputs show their words to a standard error of UTF-8, so that
+  // the letters, widths and cuts of the excerpts are taken too.
+  reglages.affichageErreur = (taille / 2) % 2 == 0 ? Affichage::UTF8 : Affichage::ASCII;
+  Contexte contexte(std::move(reglages));
 
   // A third of the inputs are read through a reader's buffer of a few bytes,
   // so that words straddle its refills everywhere.

@@ -13,8 +13,9 @@
 // other (no temporary file). In the expected outputs, @VERSION@ stands for
 // the program's version. A case may set variables of the run's environment
 // in environnement, one VAR=VALUE a line (otherwise the run has the locale
-// C.UTF-8, and speaks English); its standard output and status
-// must then be those of the same run without them, whatever the language.
+// C.UTF-8, and speaks English and shows UTF-8 on standard error); its
+// standard output and status must then be those of the same run without
+// them, whatever the language.
 #include <algorithm>
 #include <filesystem>
 #include <string>

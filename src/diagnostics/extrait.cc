@@ -11,23 +11,58 @@ constexpr std::size_t tabulation = 8;
 constexpr std::size_t contexteAvant = 40;
 constexpr std::string_view coupure = "...";
 
-// The columns that byte `c` takes when shown at column `position` (from 0).
-std::size_t largeur(unsigned char c, std::size_t position) {
-  if (c == '\t') {
-    return tabulation - position % tabulation;
-  }
-  return c >= 0x20 && c < 0x7F && c != '\\' ? 1 : 4;
-}
+// One unit of the line as it is shown: a character as it is, a tab as the
+// spaces up to the next tab stop, or bytes as \xNN each (see montrer).
+enum class Forme { TELLE, TABULATION, ECHAPPEE };
 
-void ajouterOctet(std::string& texte, unsigned char c, std::size_t colonnes) {
-  if (c == '\t') {
-    texte.append(colonnes, ' ');
-  } else if (colonnes == 1) {
-    texte += static_cast<char>(c);
-  } else {
-    ajouterOctetEchappe(texte, c);
+struct Unite {
+  std::size_t octets = 0;
+  std::size_t colonnes = 0;
+  Forme forme = Forme::TELLE;
+  // A combining mark after it has a character to sit on.
+  bool base = false;
+};
+
+// The units of a line, from its start, each with its first byte and the
+// column where it begins. Whether a mark is shown as it is depends on what
+// comes before it, so a line is always walked from its start.
+class Parcours {
+ public:
+  Parcours(std::string_view octets, Affichage affichage) : octets(octets), affichage(affichage) {
+    lire();
   }
-}
+  bool fini() const { return i >= octets.size(); }
+  std::size_t octet() const { return i; }
+  std::size_t colonne() const { return position; }
+  const Unite& unite() const { return courante; }
+  void avancer() {
+    i += courante.octets;
+    position += courante.colonnes;
+    base = courante.base;
+    lire();
+  }
+
+ private:
+  void lire() {
+    if (fini()) {
+      return;
+    }
+    if (octets[i] == '\t') {
+      courante = {1, tabulation - position % tabulation, Forme::TABULATION, false};
+      return;
+    }
+    const Montre montre = montrer(octets.substr(i), base, affichage);
+    courante = {montre.octets, montre.colonnes, montre.tel ? Forme::TELLE : Forme::ECHAPPEE,
+                montre.base};
+  }
+
+  std::string_view octets;
+  Affichage affichage;
+  std::size_t i = 0;
+  std::size_t position = 0;
+  bool base = false;
+  Unite courante;
+};
 
 // The word that the excerpt points at: its bytes [premier, dernier) of the
 // line, when the column names the first byte of a word.
@@ -42,8 +77,8 @@ struct Colonnes {
   std::size_t total = 0;
   std::size_t debutMot = 0;
   std::size_t finMot = 0;
-  // Every byte takes one column: the line is shown as it is.
-  bool unParOctet = true;
+  // Every unit shows as it is: the line's bytes are copied as they are.
+  bool telleQuelle = true;
 };
 
 // The bytes shown, [de, a), from column colonneDe to colonneA.
@@ -75,19 +110,19 @@ Mot trouverMot(const LigneRelue& ligne) {
   return mot;
 }
 
-Colonnes compterColonnes(std::string_view octets, const Mot& mot) {
+Colonnes compterColonnes(std::string_view octets, const Mot& mot, Affichage affichage) {
   Colonnes colonnes;
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    if (i == mot.premier) {
-      colonnes.debutMot = colonnes.total;
+  Parcours parcours(octets, affichage);
+  for (; !parcours.fini(); parcours.avancer()) {
+    if (parcours.octet() == mot.premier) {
+      colonnes.debutMot = parcours.colonne();
     }
-    if (i == mot.dernier) {
-      colonnes.finMot = colonnes.total;
+    if (parcours.octet() == mot.dernier) {
+      colonnes.finMot = parcours.colonne();
     }
-    const std::size_t n = largeur(octetA(octets, i), colonnes.total);
-    colonnes.unParOctet = colonnes.unParOctet && n == 1;
-    colonnes.total += n;
+    colonnes.telleQuelle = colonnes.telleQuelle && parcours.unite().forme == Forme::TELLE;
   }
+  colonnes.total = parcours.colonne();
   if (mot.dernier == octets.size()) {
     colonnes.finMot = colonnes.total;
   }
@@ -96,9 +131,11 @@ Colonnes compterColonnes(std::string_view octets, const Mot& mot) {
 
 // The columns shown: all of them when they fit, otherwise the start of the
 // line when the word ends within it, otherwise some context before the
-// word and as much of it and of what follows as fits. Whole bytes only: a
-// byte cut by either edge is left out.
-Fenetre choisirFenetre(std::string_view octets, const Mot& mot, const Colonnes& colonnes) {
+// word and as much of it and of what follows as fits. Whole units only: a
+// tab or a wide character cut by either edge is left out, and so is a mark
+// at the left edge, whose character is cut off.
+Fenetre choisirFenetre(std::string_view octets, const Mot& mot, const Colonnes& colonnes,
+                       Affichage affichage) {
   std::size_t gauche = 0;
   if (mot.present && colonnes.finMot > largeurExtrait) {
     const std::size_t avantMot =
@@ -111,46 +148,59 @@ Fenetre choisirFenetre(std::string_view octets, const Mot& mot, const Colonnes& 
     return fenetre;
   }
   fenetre.de = octets.size();
-  std::size_t position = 0;
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    const std::size_t n = largeur(octetA(octets, i), position);
-    if (fenetre.de == octets.size() && position >= gauche) {
-      fenetre.de = i;
-      fenetre.colonneDe = position;
+  Parcours parcours(octets, affichage);
+  for (; !parcours.fini(); parcours.avancer()) {
+    const std::size_t n = parcours.unite().colonnes;
+    if (fenetre.de == octets.size() && parcours.colonne() >= gauche && n > 0) {
+      fenetre.de = parcours.octet();
+      fenetre.colonneDe = parcours.colonne();
     }
-    if (position + n > droite) {
-      fenetre.a = i;
+    if (parcours.colonne() + n > droite) {
+      fenetre.a = parcours.octet();
       break;
     }
-    position += n;
   }
   if (fenetre.de > fenetre.a) {
     fenetre.de = fenetre.a;
-    fenetre.colonneDe = position;
+    fenetre.colonneDe = parcours.colonne();
   }
-  fenetre.colonneA = position;
+  fenetre.colonneA = parcours.colonne();
   return fenetre;
 }
 
 // The line's part shown, after its margin; gives whether it is cut on the
 // left.
 bool ajouterLigneMontree(std::string& texte, const LigneRelue& ligne, const Colonnes& colonnes,
-                         const Fenetre& fenetre) {
+                         const Fenetre& fenetre, Affichage affichage) {
   const std::string_view octets = ligne.octets;
   const bool coupeGauche = fenetre.de > 0 || ligne.coupeeAvant;
   if (coupeGauche) {
     texte += coupure;
   }
-  if (colonnes.unParOctet) {
+  if (colonnes.telleQuelle) {
     texte.append(octets.substr(fenetre.de, fenetre.a - fenetre.de));
   } else {
     // Tabs take the columns they took in the whole line, so that every
-    // byte stands where it stood.
-    std::size_t position = fenetre.colonneDe;
-    for (std::size_t i = fenetre.de; i < fenetre.a; ++i) {
-      const std::size_t n = largeur(octetA(octets, i), position);
-      ajouterOctet(texte, octetA(octets, i), n);
-      position += n;
+    // unit stands where it stood.
+    for (Parcours parcours(octets, affichage); !parcours.fini() && parcours.octet() < fenetre.a;
+         parcours.avancer()) {
+      if (parcours.octet() < fenetre.de) {
+        continue;
+      }
+      const Unite& unite = parcours.unite();
+      switch (unite.forme) {
+        case Forme::TELLE:
+          texte.append(octets.substr(parcours.octet(), unite.octets));
+          break;
+        case Forme::TABULATION:
+          texte.append(unite.colonnes, ' ');
+          break;
+        case Forme::ECHAPPEE:
+          for (std::size_t i = 0; i < unite.octets; ++i) {
+            ajouterOctetEchappe(texte, octetA(octets, parcours.octet() + i));
+          }
+          break;
+      }
     }
   }
   if (fenetre.a < octets.size() || ligne.coupeeApres) {
@@ -162,7 +212,8 @@ bool ajouterLigneMontree(std::string& texte, const LigneRelue& ligne, const Colo
 
 }  // namespace
 
-void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& ligne) {
+void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& ligne,
+                    Affichage affichage) {
   const std::string_view octets = ligne.octets;
   const Mot mot = trouverMot(ligne);
   // Without a word to point at, a line of white space alone shows nothing.
@@ -171,30 +222,32 @@ void ajouterExtrait(std::string& texte, std::size_t numero, const LigneRelue& li
                   [](char c) { return estBlanc(static_cast<unsigned char>(c)); })) {
     return;
   }
-  const Colonnes colonnes = compterColonnes(octets, mot);
-  const Fenetre fenetre = choisirFenetre(octets, mot, colonnes);
+  const Colonnes colonnes = compterColonnes(octets, mot, affichage);
+  const Fenetre fenetre = choisirFenetre(octets, mot, colonnes, affichage);
 
   const std::string numeroTexte = std::to_string(numero);
   const std::size_t marge = std::max<std::size_t>(5, numeroTexte.size());
   texte.append(marge - numeroTexte.size(), ' ');
   texte += numeroTexte;
   texte += " | ";
-  const bool coupeGauche = ajouterLigneMontree(texte, ligne, colonnes, fenetre);
+  const bool coupeGauche = ajouterLigneMontree(texte, ligne, colonnes, fenetre, affichage);
   if (!mot.present) {
     return;
   }
-  // The caret under the word's first column, a tilde under each other.
+  // The caret under the word's first column, a tilde under each other: a
+  // wide character takes two, a mark none.
   texte.append(marge, ' ');
   texte += " | ";
   texte.append((coupeGauche ? coupure.size() : 0) + colonnes.debutMot - fenetre.colonneDe, ' ');
   texte += '^';
-  const std::size_t longueur = std::min(colonnes.finMot, fenetre.colonneA) - colonnes.debutMot;
+  const std::size_t finMontree = std::min(colonnes.finMot, fenetre.colonneA);
+  const std::size_t longueur = finMontree > colonnes.debutMot ? finMontree - colonnes.debutMot : 0;
   texte.append(longueur > 1 ? longueur - 1 : 0, '~');
   texte += '\n';
 }
 
-std::string extrait(std::size_t numero, const LigneRelue& ligne) {
+std::string extrait(std::size_t numero, const LigneRelue& ligne, Affichage affichage) {
   std::string texte;
-  ajouterExtrait(texte, numero, ligne);
+  ajouterExtrait(texte, numero, ligne, affichage);
   return texte;
 }

@@ -286,6 +286,19 @@ ListeMessage listeMessage(Message message) {
   }
 }
 
+bool argumentNomFichier(Message message, std::size_t argument) {
+  switch (message) {
+    case Message::SOURCES_MULTIPLES:
+    case Message::ETAT_EST_SOURCE:
+      return argument <= 1;
+    case Message::ETAT_EST_SORTIE:
+    case Message::ETAT_NON_ECRIT:
+      return argument == 0;
+    default:
+      return false;
+  }
+}
+
 std::string_view traduireTexteSysteme(std::string_view texte, const Traduction& langue) {
   for (const char* systeme : textesSysteme) {
     if (texte == systeme) {

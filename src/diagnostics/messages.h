@@ -6,6 +6,7 @@
 #ifndef SIMULATEUR_MESSAGES_H
 #define SIMULATEUR_MESSAGES_H
 
+#include <cstddef>
 #include <string_view>
 
 #include "liste.h"
@@ -119,6 +120,11 @@ struct ListeMessage {
 
 // The list argument of `message`.
 ListeMessage listeMessage(Message message);
+
+// True when argument `argument` of `message` is a file's name, made by
+// echapperNom, which keeps its UTF-8 on every terminal, as the source's name
+// does; the other arguments are words, numbers and the program's texts.
+bool argumentNomFichier(Message message, std::size_t argument);
 
 // `texte`, the system's text of an error, in `langue` when it is
 // one of the texts of the C libraries that the catalogues translate;

@@ -7,8 +7,9 @@
 Contexte::Contexte(Reglages reglages)
     : sortie(std::move(reglages.sortie), reglages.capaciteSortie),
       langue(reglages.langue),
+      affichageErreur(reglages.affichageErreur),
       signalement(std::move(reglages.erreur), reglages.diagnosticsAPart, sortie, source, langue,
-                  etat),
+                  affichageErreur, etat),
       console(reglages.console),
       sorties{sortie, [this](const Diagnostic& diagnostic) { signalement.signaler(diagnostic); }},
       arret(std::move(reglages.arretDemande)) {}

@@ -1,10 +1,10 @@
 // What one run owns, made by the run's top and lent to what needs it: the
-// buffer of its standard output, the writer of its standard error, the name
-// of its source and its language, its state file, the writing of its
-// diagnostics (with the excerpts' second reading of the source), the
-// console its keys come from (or none) and how it is told to stop. Nothing
-// of a run lives anywhere else, so that two runs, each with its own
-// Contexte, may share a process.
+// buffer of its standard output, the writer of its standard error and what
+// that shows beyond ASCII, the name of its source and its language, its
+// state file, the writing of its diagnostics (with the excerpts' second
+// reading of the source), the console its keys come from (or none) and how
+// it is told to stop. Nothing of a run lives anywhere else, so that two
+// runs, each with its own Contexte, may share a process.
 #ifndef SIMULATEUR_CONTEXTE_H
 #define SIMULATEUR_CONTEXTE_H
 
@@ -34,6 +34,9 @@ struct Reglages {
   std::function<bool()> arretDemande;
   // The bytes that standard output's buffer holds.
   std::size_t capaciteSortie = 1 << 16;
+  // What standard error shows beyond ASCII, which the diagnostics' words
+  // and excerpts follow (see plateforme::affichageErreur).
+  Affichage affichageErreur = Affichage::ASCII;
 };
 
 class Contexte {
@@ -59,6 +62,7 @@ class Contexte {
   TamponSortie sortie;
   NomSource source;
   const Traduction langue;
+  const Affichage affichageErreur;
   FichierEtat etat;
   Signalement signalement;
   Console* const console;

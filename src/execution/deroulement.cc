@@ -266,9 +266,14 @@ int executerProgramme(int argc, const char* const* argv) {
     console.emplace(0, langue);
     // Many warnings in an unattended run must not cost one write each of
     // standard output when the two streams are not read together.
-    contexte.emplace(Reglages{ecrivainDescripteur(1), ecrivainDescripteur(2), langue,
-                              !plateforme::sortiesVuesEnsemble(), &*console,
-                              &plateforme::arretDemande});
+    Reglages reglages{ecrivainDescripteur(1),
+                      ecrivainDescripteur(2),
+                      langue,
+                      !plateforme::sortiesVuesEnsemble(),
+                      &*console,
+                      &plateforme::arretDemande};
+    reglages.affichageErreur = plateforme::affichageErreur();
+    contexte.emplace(std::move(reglages));
   } catch (const std::bad_alloc&) {
     return memoireEpuiseeSansRun(langue);
   }

@@ -88,12 +88,13 @@ void remplir(Sortie& sortie, std::string_view modele, const std::string_view (&a
 }  // namespace
 
 Signalement::Signalement(Ecrivain erreur, bool aPart, TamponSortie& sortie, const NomSource& source,
-                         const Traduction& langue, FichierEtat& etat)
+                         const Traduction& langue, Affichage affichage, FichierEtat& etat)
     : erreur(std::move(erreur)),
       separes(aPart),
       sortie(sortie),
       source(source),
       langue(langue),
+      affichage(affichage),
       etat(etat) {}
 
 Signalement::~Signalement() {
@@ -108,12 +109,12 @@ void Signalement::ecrireErreur(std::string_view octets) {
 // Appends the whole line of `diagnostic` on standard error to `texte`, and
 // the excerpt of the source line it names.
 void Signalement::ajouterLigneEntiere(std::string& texte, const Diagnostic& diagnostic) {
-  ajouterLigne(texte, diagnostic, source, langue);
+  ajouterLigne(texte, diagnostic, source, langue, affichage);
   texte += '\n';
   LigneRelue ligne;
   if (relecture != nullptr && definitionMessage(diagnostic.message).surSource &&
       relecture->relire(diagnostic.place.ligne, diagnostic.place.colonne, ligne)) {
-    ajouterExtrait(texte, diagnostic.place.ligne, ligne);
+    ajouterExtrait(texte, diagnostic.place.ligne, ligne, affichage);
   }
 }
 

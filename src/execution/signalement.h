@@ -13,8 +13,10 @@
 // the user is asked for anything.
 //
 // A Signalement belongs to one run (see contexte.h): it writes through the
-// run's standard output, names the run's source in the run's language, and
-// notes each diagnostic in the run's state; all of them outlive it.
+// run's standard output, names the run's source in the run's language,
+// shows the words as the run's standard error can (see ajouterLigne and
+// extrait.h), and notes each diagnostic in the run's state; all of them
+// outlive it.
 #ifndef SIMULATEUR_SIGNALEMENT_H
 #define SIMULATEUR_SIGNALEMENT_H
 
@@ -30,10 +32,10 @@
 
 class Signalement {
  public:
-  // Diagnostics go to `erreur`, standard error's writer; with `aPart`
-  // they are held back (see above).
+  // Diagnostics go to `erreur`, standard error's writer, which shows
+  // `affichage`; with `aPart` they are held back (see above).
   Signalement(Ecrivain erreur, bool aPart, TamponSortie& sortie, const NomSource& source,
-              const Traduction& langue, FichierEtat& etat);
+              const Traduction& langue, Affichage affichage, FichierEtat& etat);
   ~Signalement();
   Signalement(const Signalement&) = delete;
   Signalement& operator=(const Signalement&) = delete;
@@ -87,6 +89,7 @@ class Signalement {
   TamponSortie& sortie;
   const NomSource& source;
   const Traduction& langue;
+  Affichage affichage;
   FichierEtat& etat;
   // The failure of the state's write while it is being reported.
   int etatNonSignale = 0;

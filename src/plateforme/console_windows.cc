@@ -17,11 +17,18 @@ constexpr unsigned short toucheSupprimer = 0x2E;
 constexpr unsigned short toucheF1 = 0x70;
 constexpr unsigned short toucheF24 = 0x87;
 
+// The code page of UTF-8, CP_UTF8.
+constexpr unsigned codePageUtf8 = 65001;
+
 }  // namespace
 
 bool attendreAvantFermeture(const FinDeRun& fin) {
   return fin.processus == 1 && fin.entreeConsole && (fin.sortieConsole || fin.erreurConsole) &&
          !fin.arret;
+}
+
+Affichage affichageErreurWindows(bool erreurConsole, unsigned codePageSortie) {
+  return !erreurConsole || codePageSortie == codePageUtf8 ? Affichage::UTF8 : Affichage::ASCII;
 }
 
 bool estToucheEtape(bool enfoncee, unsigned short codeVirtuel, wchar_t caractere) {

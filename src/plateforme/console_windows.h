@@ -5,6 +5,8 @@
 #ifndef SIMULATEUR_CONSOLE_WINDOWS_H
 #define SIMULATEUR_CONSOLE_WINDOWS_H
 
+#include "utf8.h"
+
 // The console as a run leaves it.
 struct FinDeRun {
   // The processes attached to the console (GetConsoleProcessList); 0 when
@@ -30,5 +32,11 @@ bool attendreAvantFermeture(const FinDeRun& fin);
 // for none; the codes are the virtual-key codes of Windows. A character typed as Alt and digits of
 // the keypad comes with the release of Alt.
 bool estToucheEtape(bool enfoncee, unsigned short codeVirtuel, wchar_t caractere);
+
+// What standard error shows beyond ASCII: on a console, UTF-8 when its
+// output code page is UTF-8 (65001), as preparer sets it, and ASCII alone
+// when it could not be set; anywhere else (a file, a pipe), UTF-8, the
+// program's output encoding on Windows, as its standard output is.
+Affichage affichageErreurWindows(bool erreurConsole, unsigned codePageSortie);
 
 #endif

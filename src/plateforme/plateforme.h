@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "traduction.h"
+#include "utf8.h"
 
 namespace plateforme {
 
@@ -39,6 +40,14 @@ namespace plateforme {
 // Windows, the user's interface language; in the page, the language that
 // the page gives the module.
 std::string langue();
+
+// What standard error shows of the characters beyond ASCII, for the words
+// of the diagnostics. On POSIX systems, UTF-8 when the locale's characters
+// are, as affichageDesVariables reads LC_ALL, LC_CTYPE and LANG; on
+// Windows, UTF-8 unless standard error is a console whose output code page
+// is another (preparer sets it to UTF-8); in the page, always UTF-8. Asked
+// after preparer.
+Affichage affichageErreur();
 
 // Prepares the process, once, before any output: the standard streams in
 // binary mode, the stop requests caught, and a closed pipe reported as a

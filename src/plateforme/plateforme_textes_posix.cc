@@ -1,6 +1,7 @@
 // The platform layer's texts on POSIX systems: what the help says of the
-// steps and the stops here, and the language of the program's own texts,
-// chosen from the locale's variables as other programs read them.
+// steps and the stops here, the language of the program's own texts, and
+// whether standard error shows UTF-8, told by the locale's variables as
+// other programs read them.
 #include "plateforme.h"
 
 #include <cstdlib>
@@ -9,6 +10,16 @@
 
 #include "langue.h"
 #include "traduction.h"
+
+namespace {
+
+// The value of the environment's variable `nom`; empty when it is unset.
+std::string_view variable(const char* nom) {
+  const char* const valeur = std::getenv(nom);
+  return std::string_view(valeur != nullptr ? valeur : "");
+}
+
+}  // namespace
 
 namespace plateforme {
 
@@ -30,13 +41,13 @@ const Aide& aide() {
 }
 
 std::string langue() {
-  const auto variable = [](const char* nom) {
-    const char* const valeur = std::getenv(nom);
-    return std::string_view(valeur != nullptr ? valeur : "");
-  };
   return langueDesVariables(
       {variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), variable("LANGUAGE")},
       catalogueExiste);
+}
+
+Affichage affichageErreur() {
+  return affichageDesVariables(variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG"));
 }
 
 }  // namespace plateforme

@@ -149,6 +149,11 @@ std::string langue() {
   return catalogueExiste(code) ? code : std::string();
 }
 
+// The page's terminal shows UTF-8.
+Affichage affichageErreur() {
+  return Affichage::UTF8;
+}
+
 // The module's streams are set up by the page before main starts, and there
 // are no signals to catch here.
 void preparer() {}

@@ -244,6 +244,10 @@ std::string langue() {
   return catalogueExiste(code) ? code : std::string();
 }
 
+Affichage affichageErreur() {
+  return affichageErreurWindows(estConsole(GetStdHandle(STD_ERROR_HANDLE)), GetConsoleOutputCP());
+}
+
 void preparer() {
   // The transcript is byte for byte the same as elsewhere: "\n" line ends.
   for (const int descripteur : {0, 1, 2}) {

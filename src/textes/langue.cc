@@ -6,6 +6,18 @@ char minuscule(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// True for the name of the codeset UTF-8, in any case, with or without its
+// dash.
+bool codesetUtf8(std::string_view nom) {
+  std::string minuscules;
+  for (const char c : nom) {
+    if (c != '-') {
+      minuscules += minuscule(c);
+    }
+  }
+  return minuscules == "utf8";
+}
+
 // The language of `code` when the program has it, or else empty.
 std::string siDisponible(std::string code, const LangueDisponible& disponible) {
   return !code.empty() && disponible(code) ? code : std::string();
@@ -54,4 +66,14 @@ std::string langueDesVariables(const VariablesLocale& variables,
     liste = fin == std::string_view::npos ? std::string_view() : liste.substr(fin + 1);
   }
   return codeLocale == "en" ? std::string() : siDisponible(codeLocale, disponible);
+}
+
+Affichage affichageDesVariables(std::string_view lcAll, std::string_view lcCtype,
+                                std::string_view lang) {
+  std::string_view locale = !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
+  locale = locale.substr(0, locale.find('@'));
+  const std::size_t point = locale.find('.');
+  const std::string_view codeset =
+      point == std::string_view::npos ? locale : locale.substr(point + 1);
+  return codesetUtf8(codeset) ? Affichage::UTF8 : Affichage::ASCII;
 }

@@ -1,12 +1,15 @@
 // Which language the program's texts take, decided from plain values as
 // other programs decide it: on POSIX systems from the locale's variables,
-// elsewhere from a language tag that the system or the page gives.
+// elsewhere from a language tag that the system or the page gives. And, on
+// POSIX systems, whether the locale's characters are UTF-8.
 #ifndef SIMULATEUR_LANGUE_H
 #define SIMULATEUR_LANGUE_H
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "utf8.h"
 
 // The locale's variables as the environment holds them; empty for one that
 // is unset. Each field is named after its variable.
@@ -33,5 +36,15 @@ std::string codeLangue(std::string_view nom);
 // Empty (English) in every other case.
 std::string langueDesVariables(const VariablesLocale& variables,
                                const LangueDisponible& disponible);
+
+// What a terminal of the locale shows, from the variables LC_ALL, LC_CTYPE
+// and LANG (each empty when unset): the first of them that is set and not
+// empty names the locale, and its characters are UTF-8 when its codeset,
+// after the dot, is UTF-8 in any case, with or without its dash
+// ("fr_FR.UTF-8", "C.UTF-8", "en_US.utf8", "de_DE.UTF-8@euro"), or when the
+// whole name is that codeset ("UTF-8", as macOS sets LC_CTYPE). Any other
+// locale, C and POSIX among them, and none at all, show ASCII alone.
+Affichage affichageDesVariables(std::string_view lcAll, std::string_view lcCtype,
+                                std::string_view lang);
 
 #endif

@@ -40,7 +40,7 @@ CLES = ["source", "status", "steps", "D0", "IR", "memory", "warnings", "error"]
 
 def environnement(**variables):
     env = {k: v for k, v in os.environ.items()
-           if k not in ("LC_ALL", "LC_MESSAGES", "LANGUAGE") and not k.startswith("SIMULATEUR_")}
+           if k not in ("LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE") and not k.startswith("SIMULATEUR_")}
     env["LANG"] = "C.UTF-8"
     env.update(variables)
     return env

@@ -39,7 +39,7 @@ def executer(programme, dossier, limite):
         if limite is not None:
             resource.setrlimit(resource.RLIMIT_AS, (limite, limite))
 
-    env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANGUAGE")}
+    env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE")}
     env["LANG"] = "C.UTF-8"
     fin = subprocess.run([programme, "--state", "etat.json"], cwd=dossier,
                          stdin=subprocess.DEVNULL, capture_output=True, timeout=300,

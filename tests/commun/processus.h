@@ -20,11 +20,11 @@ Execution lancer(const std::filesystem::path& programme, const std::vector<std::
                  const std::filesystem::path& sortie, const std::filesystem::path& erreur,
                  int delaiSecondes, const Environnement& environnement = {});
 
-// Sets the variables that choose the program's language in the test's own
-// environment, which the programs it starts inherit, to the locale C.UTF-8
-// (LANG; LC_ALL, LC_MESSAGES and LANGUAGE unset): they speak English,
-// whatever the language of the machine, unless a test sets them for one
-// run.
+// Sets the variables that choose the program's language and what its
+// standard error shows in the test's own environment, which the programs
+// it starts inherit, to the locale C.UTF-8 (LANG; LC_ALL, LC_CTYPE,
+// LC_MESSAGES and LANGUAGE unset): they speak English and show UTF-8,
+// whatever the locale of the machine, unless a test sets them for one run.
 void localeNeutre();
 
 // For the tests that fork a child to run the program: replaces the calling

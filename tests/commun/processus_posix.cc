@@ -110,7 +110,7 @@ void devenirSimulateur(const std::vector<std::string>& arguments) {
 }
 
 void localeNeutre() {
-  for (const char* nom : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+  for (const char* nom : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"}) {
     unsetenv(nom);
   }
   setenv("LANG", "C.UTF-8", 1);

@@ -134,7 +134,7 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
 }
 
 void localeNeutre() {
-  for (const wchar_t* nom : {L"LC_ALL", L"LC_MESSAGES", L"LANGUAGE"}) {
+  for (const wchar_t* nom : {L"LC_ALL", L"LC_CTYPE", L"LC_MESSAGES", L"LANGUAGE"}) {
     SetEnvironmentVariableW(nom, nullptr);
   }
   SetEnvironmentVariableW(L"LANG", L"C.UTF-8");

@@ -27,7 +27,7 @@ TEST(Diagnostic, LaLigneSelonLaGraviteEtLeLieu) {
        "simulateur: error: standard output: No space left on device"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(ligneDiagnostic(c.diagnostic, NomSource(), Traduction()), c.ligne);
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic, NomSource(), Traduction(), Affichage::UTF8), c.ligne);
   }
 }
 
@@ -76,9 +76,10 @@ TEST(Diagnostic, LeNomDeLaSourceDonnee) {
   for (const auto& c : cas) {
     const NomSource source(c.nom);
     EXPECT_EQ(source.nom, c.nom);
-    EXPECT_EQ(ligneDiagnostic(c.diagnostic, source, Traduction()), c.ligne);
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic, source, Traduction(), Affichage::UTF8), c.ligne);
   }
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_VIDE, {1, 0}), NomSource(), Traduction()),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_VIDE, {1, 0}), NomSource(), Traduction(),
+                            Affichage::UTF8),
             "New.asm:1: error: the source holds no word");
 }
 
@@ -96,6 +97,19 @@ TEST(Diagnostic, LeNomDUnFichierGardeSonUtf8) {
       {"\xe9t\xc3", "\\xe9t\\xc3"},
       {"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+      // Controls of C1, and what is invisible or moves the text around it.
+      {"a\xc2\x9b"
+       "2J.asm",
+       "a\\xc2\\x9b2J.asm"},
+      {"fichier\xe2\x80\xaemsa.exe", "fichier\\xe2\\x80\\xaemsa.exe"},
+      {"a\xe2\x80\x8b"
+       "b.asm",
+       "a\\xe2\\x80\\x8bb.asm"},
+      // A combining mark on the letter before it, or escaped with none.
+      {"e\xcc\x81l\xc3\xa8ve.asm", "e\xcc\x81l\xc3\xa8ve.asm"},
+      {"\xcc\x81.asm", "\\xcc\\x81.asm"},
+      {"dossier/\xcc\x81.asm", "dossier/\\xcc\\x81.asm"},
+      {"dossier\\\xcc\x81.asm", "dossier\\\\xcc\\x81.asm"},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(echapperNom(c.nom), c.attendu) << c.nom;
@@ -123,9 +137,154 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasEchappement{"ordinaire", "LDA", "LDA"}, CasEchappement{"vide", "", ""},
                     CasEchappement{"controles", std::string("a\x1b[2J\0b", 7), "a\\x1b[2J\\x00b"},
                     CasEchappement{"barreOblique", "a\\b", "a\\x5cb"},
-                    CasEchappement{"horsAscii", "\xc3\xa9\x7f", "\\xc3\\xa9\\x7f"},
                     CasEchappement{"quaranteOctets", std::string(40, 'x'), std::string(40, 'x')},
-                    CasEchappement{"tropLong", std::string(41, 'x'), std::string(40, 'x') + "..."}),
+                    CasEchappement{"tropLong", std::string(41, 'x'), std::string(40, 'x') + "..."},
+                    // Valid UTF-8 that a terminal shows: as it is.
+                    CasEchappement{"lettres", "R\xc3\x89S", "R\xc3\x89S"},
+                    CasEchappement{"lettreEtSuppression", "\xc3\xa9\x7f", "\xc3\xa9\\x7f"},
+                    CasEchappement{"grec", "\xce\xa3\xce\xb1", "\xce\xa3\xce\xb1"},
+                    CasEchappement{"largesEtEmoji", "\xe6\x95\xb0\xf0\x9f\x98\x80",
+                                   "\xe6\x95\xb0\xf0\x9f\x98\x80"},
+                    // Bytes that are no UTF-8.
+                    CasEchappement{"teteSansSuite", "\xc3(", "\\xc3("},
+                    CasEchappement{"jamaisValides", "\xff\xfe\xc0\xaf", "\\xff\\xfe\\xc0\\xaf"},
+                    CasEchappement{"sequenceCoupee", "A\xe2\x82", "A\\xe2\\x82"},
+                    CasEchappement{"surrogat", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+                    CasEchappement{"suiteIsolee", "\x80\xc3\xa9", "\\x80\xc3\xa9"},
+                    // Controls C1, and what is invisible or moves the text.
+                    CasEchappement{"csi",
+                                   "A\xc2\x9b"
+                                   "B",
+                                   "A\\xc2\\x9bB"},
+                    CasEchappement{"rlo",
+                                   "A\xe2\x80\xae"
+                                   "B",
+                                   "A\\xe2\\x80\\xaeB"},
+                    CasEchappement{"lri", "\xe2\x81\xa6X", "\\xe2\\x81\\xa6X"},
+                    CasEchappement{"alm", "\xd8\x9cX", "\\xd8\\x9cX"},
+                    CasEchappement{"espaceSansLargeur",
+                                   "A\xe2\x80\x8b"
+                                   "B",
+                                   "A\\xe2\\x80\\x8bB"},
+                    CasEchappement{"marqueDOrdre", "\xef\xbb\xbfX", "\\xef\\xbb\\xbfX"},
+                    CasEchappement{"trait",
+                                   "A\xc2\xad"
+                                   "B",
+                                   "A\\xc2\\xadB"},
+                    CasEchappement{"espaceInsecable",
+                                   "A\xc2\xa0"
+                                   "B",
+                                   "A\\xc2\\xa0B"},
+                    // A combining mark shows on the character before it,
+                    // and only on one that is shown.
+                    CasEchappement{"marqueApresLettre", "e\xcc\x81", "e\xcc\x81"},
+                    CasEchappement{"deuxMarques", "e\xcc\x81\xcc\xa7", "e\xcc\x81\xcc\xa7"},
+                    CasEchappement{"marqueEnTete",
+                                   "\xcc\x81"
+                                   "e",
+                                   "\\xcc\\x81"
+                                   "e"},
+                    CasEchappement{"marqueApresUnOctetEchappe", "\x01\xcc\x81", "\\x01\\xcc\\x81"},
+                    CasEchappement{"marqueApresUneEspace", "a \xcc\x81", "a \\xcc\\x81"},
+                    // The cut leaves a character out whole, or cuts the
+                    // bytes shown as \xNN as before.
+                    CasEchappement{"lettreAuQuarantiemeOctet", std::string(38, 'x') + "\xc3\xa9",
+                                   std::string(38, 'x') + "\xc3\xa9"},
+                    CasEchappement{"lettreCoupee", std::string(39, 'x') + "\xc3\xa9",
+                                   std::string(39, 'x') + "..."},
+                    CasEchappement{"lettreAvantLaCoupe", std::string(38, 'x') + "\xc3\xa9y",
+                                   std::string(38, 'x') + "\xc3\xa9..."},
+                    CasEchappement{"octetsCoupes", std::string(39, 'x') + "\xe2\x80\xae",
+                                   std::string(39, 'x') + "\\xe2..."}),
     [](const testing::TestParamInfo<CasEchappement>& info) { return std::string(info.param.nom); });
+
+// What a terminal of ASCII alone gets of a word: each byte beyond ASCII as
+// \xNN, as before letters were shown.
+TEST(Diagnostic, HorsAsciiChaqueOctetEchappe) {
+  const struct {
+    std::string texte;
+    std::string attendu;
+  } cas[] = {
+      {"LDA", "LDA"},
+      {"R\xc3\x89S", "R\\xc3\\x89S"},
+      {"\xe6\x95\xb0\\x01", "\\xe6\\x95\\xb0\\x01"},
+      {std::string(39, 'x') + "...", std::string(39, 'x') + "..."},
+      {"", ""},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(echapperHorsAscii(c.texte), c.attendu) << c.texte;
+  }
+}
+
+// The words of a message follow the terminal; the names of files, the
+// source's among them, and the program's own texts keep their UTF-8.
+TEST(Diagnostic, LaLigneSelonLAffichage) {
+  const struct {
+    const char* nom;
+    Diagnostic diagnostic;
+    Traduction langue;
+    const char* utf8;
+    const char* ascii;
+  } cas[] = {
+      {"mot", diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {echapper("R\xc3\x89S")}),
+       Traduction(),
+       "cl\xc3\xa9.asm:6:1: warning: R\xc3\x89S is not an instruction; this step does nothing",
+       "cl\xc3\xa9.asm:6:1: warning: R\\xc3\\x89S is not an instruction; this step does nothing"},
+      {"motsDUnSymbole",
+       diagnostic(Message::SYMBOLE_INDEFINI, {2, 5},
+                  {"LDA " + echapper("\xc3\xa9"), echapper("\xc3\xa9")}),
+       Traduction(),
+       "cl\xc3\xa9.asm:2:5: warning: LDA \xc3\xa9: no directive defines \xc3\xa9, so D0 is "
+       "unchanged",
+       "cl\xc3\xa9.asm:2:5: warning: LDA \\xc3\\xa9: no directive defines \\xc3\\xa9, so D0 is "
+       "unchanged"},
+      {"option", diagnostic(Message::OPTION_INCONNUE, {}, {echapper("--\xc3\xa9tat")}),
+       Traduction(), "simulateur: error: unknown option --\xc3\xa9tat",
+       "simulateur: error: unknown option --\\xc3\\xa9tat"},
+      {"nomVoisin",
+       diagnostic(Message::SOURCE_ABSENTE_NOM_VOISIN, {},
+                  {"No such file or directory", echapper("N\xc3\xa9w.asm")}),
+       Traduction(),
+       "simulateur: error: cl\xc3\xa9.asm: No such file or directory; the folder holds "
+       "N\xc3\xa9w.asm: "
+       "rename "
+       "it New.asm",
+       "simulateur: error: cl\xc3\xa9.asm: No such file or directory; the folder holds "
+       "N\\xc3\\xa9w.asm: "
+       "rename it New.asm"},
+      {"deuxSources",
+       diagnostic(Message::SOURCES_MULTIPLES, {},
+                  {echapperNom("\xc3\xa9.asm"), echapperNom("b.asm")}),
+       Traduction(), "simulateur: error: one source only: \xc3\xa9.asm and b.asm",
+       "simulateur: error: one source only: \xc3\xa9.asm and b.asm"},
+      {"etatEtSource",
+       diagnostic(Message::ETAT_EST_SOURCE, {},
+                  {echapperNom("\xc3\xa9.json"), echapperNom("\xc3\xa9.asm")}),
+       Traduction(),
+       "simulateur: error: --state \xc3\xa9.json is the source \xc3\xa9.asm: name another file for "
+       "the state",
+       "simulateur: error: --state \xc3\xa9.json is the source \xc3\xa9.asm: name another file for "
+       "the state"},
+      {"etatNonEcrit",
+       diagnostic(Message::ETAT_NON_ECRIT, {}, {echapperNom("\xc3\xa9.json"), "Permission denied"}),
+       Traduction("fr"),
+       "simulateur: error: --state \xc3\xa9.json\xc2\xa0: Permission refus\xc3\xa9"
+       "e",
+       "simulateur: error: --state \xc3\xa9.json\xc2\xa0: Permission refus\xc3\xa9"
+       "e"},
+      // The program's translated text keeps its letters; the word does not.
+      {"enFrancais", diagnostic(Message::OPERANDE_MANQUANT, {3, 1}, {echapper("\xc3\xa9")}),
+       Traduction("fr"), "cl\xc3\xa9.asm:3:1: error: \xc3\xa9 n'a pas d'op\xc3\xa9rande",
+       "cl\xc3\xa9.asm:3:1: error: \\xc3\\xa9 n'a pas d'op\xc3\xa9rande"},
+  };
+  const NomSource source("cl\xc3\xa9.asm");
+  for (const auto& c : cas) {
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic, source, c.langue, Affichage::UTF8), c.utf8) << c.nom;
+    EXPECT_EQ(ligneDiagnostic(c.diagnostic, source, c.langue, Affichage::ASCII), c.ascii) << c.nom;
+  }
+  // The state file's message keeps the letters, as the page's record does.
+  EXPECT_EQ(texteMessage(cas[0].diagnostic),
+            "R\xc3\x89S is not an instruction; this step does nothing");
+}
 
 }  // namespace

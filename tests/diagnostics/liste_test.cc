@@ -180,7 +180,7 @@ TEST(Liste, LaLigneEnFrancaisLeFichierDEtatEnAnglais) {
   EXPECT_EQ(texteMessage(d, anglais), texteMessage(d));
   // The line ends with the message in its language.
   for (const auto& [langue, texte] : {std::pair{&francais, message}, {&anglais, texteMessage(d)}}) {
-    const std::string ligne = ligneDiagnostic(d, NomSource(), *langue);
+    const std::string ligne = ligneDiagnostic(d, NomSource(), *langue, Affichage::UTF8);
     ASSERT_GE(ligne.size(), texte.size());
     EXPECT_EQ(ligne.substr(ligne.size() - texte.size()), texte);
   }

@@ -139,7 +139,7 @@ def lireMarque(commentaire):
 
 def environnementDeBase():
     env = dict(os.environ)
-    for nom in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+    for nom in ("LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"):
         env.pop(nom, None)
     env["LANG"] = "C.UTF-8"
     return env

@@ -95,7 +95,9 @@ TEST(LigneCommande, SourceEtOptions) {
     const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
     EXPECT_EQ(ligne.demande, c.demande) << texte(c.arguments);
     EXPECT_EQ(ligne.options, c.options) << texte(c.arguments);
-    EXPECT_EQ(ligne.erreur ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction()) : "",
+    EXPECT_EQ(ligne.erreur
+                  ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction(), Affichage::UTF8)
+                  : "",
               c.erreur)
         << texte(c.arguments);
   }

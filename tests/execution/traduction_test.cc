@@ -23,12 +23,15 @@ class EnFrancais : public testing::Test {
 
 TEST_F(EnFrancais, LaLigneGardeLeNomLeLieuEtLesEtiquettes) {
   ASSERT_EQ(fr.langue(), "fr");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {"LAD"}), source, fr),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::MNEMONIQUE_INCONNU, {6, 1}, {"LAD"}), source, fr,
+                            Affichage::UTF8),
             "New.asm:6:1: warning: LAD n'est pas une instruction\u00a0; cette \u00e9tape ne fait "
             "rien");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"}), source, fr),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPERANDE_MANQUANT, {6, 1}, {"LDA"}), source, fr,
+                            Affichage::UTF8),
             "New.asm:6:1: error: LDA n'a pas d'op\u00e9rande");
-  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"--x"}), source, fr),
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"--x"}), source, fr,
+                            Affichage::UTF8),
             "simulateur: error: option inconnue --x");
 }
 
@@ -47,7 +50,7 @@ TEST_F(EnFrancais, LesArgumentsRestentCeuxDeLEleve) {
             "line 2?");
   EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SYMBOLE_INDEFINI_STA_VOISIN, {9, 3},
                                        {"STA TOTL", "TOTL", "TOTAL", "2"}),
-                            source, fr),
+                            source, fr, Affichage::UTF8),
             "New.asm:9:3: warning: STA TOTL\u00a0: aucune directive ne d\u00e9finit TOTL, donc "
             "rien n'est rang\u00e9\u00a0; vouliez-vous dire TOTAL, \u00e0 la ligne 2\u00a0?");
 }
@@ -58,19 +61,19 @@ TEST_F(EnFrancais, LesArgumentsRestentCeuxDeLEleve) {
 TEST_F(EnFrancais, LeTexteDUneErreurDuSysteme) {
   const Diagnostic absent =
       diagnostic(Message::SOURCE_ILLISIBLE, {}, {"No such file or directory"});
-  EXPECT_EQ(ligneDiagnostic(absent, source, fr),
+  EXPECT_EQ(ligneDiagnostic(absent, source, fr, Affichage::UTF8),
             "simulateur: error: New.asm: Aucun fichier ou dossier de ce nom");
   EXPECT_EQ(texteMessage(absent), "No such file or directory");
   EXPECT_EQ(ligneDiagnostic(
                 diagnostic(Message::ETAT_NON_ECRIT, {}, {"Permission denied", "Permission denied"}),
-                source, fr),
+                source, fr, Affichage::UTF8),
             "simulateur: error: --state Permission denied\u00a0: Permission refus\u00e9e");
-  EXPECT_EQ(
-      ligneDiagnostic(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Unknown error 999"}), source, fr),
-      "simulateur: error: New.asm: Unknown error 999");
-  EXPECT_EQ(
-      ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"Invalid argument"}), source, fr),
-      "simulateur: error: option inconnue Invalid argument");
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::SOURCE_ILLISIBLE, {}, {"Unknown error 999"}),
+                            source, fr, Affichage::UTF8),
+            "simulateur: error: New.asm: Unknown error 999");
+  EXPECT_EQ(ligneDiagnostic(diagnostic(Message::OPTION_INCONNUE, {}, {"Invalid argument"}), source,
+                            fr, Affichage::UTF8),
+            "simulateur: error: option inconnue Invalid argument");
 }
 
 TEST(Traduction, AnglaisSansCatalogue) {

@@ -133,6 +133,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CasFermeture{"rienAVoir", {1, true, false, false, false}, false},
                     CasFermeture{"ctrlC", {1, true, true, true, true}, false}));
 
+TEST(AffichageErreurWindows, SelonLaConsoleEtSaPageDeCode) {
+  const struct {
+    const char* nom;
+    bool erreurConsole;
+    unsigned codePage;
+    Affichage attendu;
+  } cas[] = {
+      {"consoleUtf8", true, 65001, Affichage::UTF8},
+      {"consoleRestee437", true, 437, Affichage::ASCII},
+      {"consoleRestee1252", true, 1252, Affichage::ASCII},
+      // Not a console: the code page, which is the console's, if any, does
+      // not apply to a file or a pipe.
+      {"fichier", false, 437, Affichage::UTF8},
+      {"tubeSansConsole", false, 0, Affichage::UTF8},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(affichageErreurWindows(c.erreurConsole, c.codePage), c.attendu) << c.nom;
+  }
+}
+
 struct CasTouche {
   const char* nom;
   bool enfoncee;

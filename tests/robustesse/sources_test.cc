@@ -343,11 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "nothing\n"
                 "    2 | M\\x00\\xfe op\\x7f\\x00x\n"
                 "      | ^~~~~~~~~\n"
-                "New.asm:3:5: warning: SET #\\xc3\\xa9: \\xc3\\xa9 is not a number; the "
+                // Under C.UTF-8, valid UTF-8 shows as it is, its caret one
+                // column a character.
+                "New.asm:3:5: warning: SET #\xc3\xa9: \xc3\xa9 is not a number; the "
                 "machine "
                 "reads it as 0\n"
-                "    3 | SET #\\xc3\\xa9\n"
-                "      |     ^~~~~~~~~\n"},
+                "    3 | SET #\xc3\xa9\n"
+                "      |     ^~\n"},
         // "S{00}" is a prefix of a symbol up to its NUL byte, and must not
         // match it.
         CasOctets{

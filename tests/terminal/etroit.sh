@@ -75,7 +75,7 @@ if [ -f "$cas/environnement" ]; then
 fi
 cat > "$travail/fenetre.sh" <<FIN
 cd "$travail"
-unset LC_ALL LC_MESSAGES LANGUAGE
+unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 export LANG=C.UTF-8
 $variables
 stty -echo -icanon

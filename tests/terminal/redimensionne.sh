@@ -42,7 +42,7 @@ if [ -n "$emulateur" ]; then
 fi
 cat > "$travail/fenetre.sh" <<FIN
 cd "$travail"
-unset LC_ALL LC_MESSAGES LANGUAGE
+unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 export LANG=C.UTF-8
 stty -echo -icanon
 $lancement

@@ -63,7 +63,7 @@ def main():
         pid, maitre = pty.fork()
         if pid == 0:
             os.chdir(travail)
-            for nom in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            for nom in ("LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"):
                 os.environ.pop(nom, None)
             os.environ["LANG"] = "C.UTF-8"
             # The keys are typed at once and never echoed, whenever they come.

@@ -58,6 +58,45 @@ TEST(Langue, DesVariablesDeLaLocale) {
   }
 }
 
+TEST(Langue, AffichageDesVariablesDeLaLocale) {
+  const struct {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    Affichage attendu;
+  } cas[] = {
+      // Nothing set, C and POSIX: ASCII alone.
+      {"", "", "", Affichage::ASCII},
+      {"", "", "C", Affichage::ASCII},
+      {"", "", "POSIX", Affichage::ASCII},
+      // A codeset UTF-8, however spelt, with a modifier after it.
+      {"", "", "C.UTF-8", Affichage::UTF8},
+      {"", "", "C.utf8", Affichage::UTF8},
+      {"", "", "fr_FR.UTF-8", Affichage::UTF8},
+      {"", "", "en_US.utf8", Affichage::UTF8},
+      {"", "", "de_DE.Utf-8@euro", Affichage::UTF8},
+      {"", "UTF-8", "", Affichage::UTF8},
+      // Other codesets, or none named.
+      {"", "", "fr_FR", Affichage::ASCII},
+      {"", "", "fr_FR.ISO-8859-1", Affichage::ASCII},
+      {"", "", "fr_FR@euro", Affichage::ASCII},
+      {"", "", "ja_JP.eucJP", Affichage::ASCII},
+      {"", "", "en_US.UTF-16", Affichage::ASCII},
+      {"", "", "xx.UTF-8x", Affichage::ASCII},
+      {"", "", "UTF-8.fr", Affichage::ASCII},
+      // LC_ALL, then LC_CTYPE, then LANG: the first set and not empty.
+      {"C", "", "fr_FR.UTF-8", Affichage::ASCII},
+      {"C", "C.UTF-8", "C.UTF-8", Affichage::ASCII},
+      {"C.UTF-8", "C", "C", Affichage::UTF8},
+      {"", "C", "fr_FR.UTF-8", Affichage::ASCII},
+      {"", "fr_FR.UTF-8", "C", Affichage::UTF8},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(affichageDesVariables(c.lcAll, c.lcCtype, c.lang), c.attendu)
+        << "LC_ALL=" << c.lcAll << " LC_CTYPE=" << c.lcCtype << " LANG=" << c.lang;
+  }
+}
+
 TEST(Langue, CodeDUnNomDeLocaleOuDUneBalise) {
   const struct {
     const char* nom;

@@ -31,7 +31,7 @@ for cas in "$dossierCas"/*/; do
   mapfile -t variables < "$cas/environnement"
   statut=0
   (cd "$travail/run" &&
-    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 "${variables[@]}" \
+    env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 "${variables[@]}" \
       wine "$programme" "${arguments[@]}" < /dev/null > "$travail/sortie" 2> "$travail/erreur") ||
     statut=$?
   sed "s/@VERSION@/$version/g" "$cas/sortie.attendue" > "$travail/sortie.attendue"

@@ -47,7 +47,7 @@ export function consoleJusquAuBout(dossier, { fusion = false, lang = null } = {}
   const options = { cwd: dossier, maxBuffer: 1 << 30 };
   if (lang !== null) {
     options.env = { ...process.env, LANG: lang };
-    for (const nom of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) {
+    for (const nom of ['LC_ALL', 'LC_CTYPE', 'LC_MESSAGES', 'LANGUAGE']) {
       delete options.env[nom];
     }
   }
