@@ -352,7 +352,9 @@ function messagesConsole(erreur) {
   return erreur
     .toString('utf8')
     .split('\n')
-    .map((ligne) => /^\S.*?\b(?:error|warning): (.*)$/.exec(ligne))
+    // About the source as a whole, its name stands after the tag; the
+    // page's list gives the message alone.
+    .map((ligne) => /^\S.*?\b(?:error|warning): (?:New\.asm: )?(.*)$/.exec(ligne))
     .filter((m) => m !== null)
     .map((m) => m[1]);
 }
