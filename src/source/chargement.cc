@@ -71,13 +71,17 @@ Chargement::Chargement(const LectureOctets& source, std::size_t tailleTampon,
 }
 
 template <typename Mot>
-bool Chargement::lire(Mot& mot) {
+inline bool Chargement::lire(Mot& mot) {
   if (!mots.lire(mot)) {
     return false;
   }
   if (mots.ligne() != ligneMot) {
     ligneMot = mots.ligne();
-    ligneCommentee = estCommentaire(mot);
+    // Most words start with a letter, which starts no comment.
+    const unsigned char premier = mot.empty() ? 0 : static_cast<unsigned char>(mot[0]);
+    ligneCommentee =
+        (premier == '#' || premier == ';' || premier == '%' || premier == '/' || premier == '-') &&
+        estCommentaire(mot);
   }
   return true;
 }
