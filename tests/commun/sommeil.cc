@@ -1,7 +1,9 @@
 #include "sommeil.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -43,17 +45,30 @@ EtatProcessus attendreSommeil(pid_t processus, std::chrono::steady_clock::time_p
 }
 
 int finDansLesDelais(pid_t enfant, std::chrono::milliseconds garde) {
-  const auto limite = std::chrono::steady_clock::now() + garde;
+  // The wait is on the child's end itself; a guard beside it kills a child
+  // still there when the guard passes, which ends that wait too.
+  std::mutex verrou;
+  std::condition_variable reveil;
+  bool fini = false;
+  bool tue = false;
+  std::thread gardien([&] {
+    std::unique_lock<std::mutex> attente(verrou);
+    if (!reveil.wait_for(attente, garde, [&] { return fini; })) {
+      tue = true;
+      kill(enfant, SIGKILL);
+    }
+  });
+  // The child is reaped only once the guard is done with it, so that the
+  // guard never kills another process that took its number.
+  siginfo_t fin{};
+  const int termine = waitid(P_PID, static_cast<id_t>(enfant), &fin, WEXITED | WNOWAIT);
+  {
+    const std::lock_guard<std::mutex> tenu(verrou);
+    fini = true;
+  }
+  reveil.notify_one();
+  gardien.join();
   int etat = 0;
-  pid_t fini = 0;
-  while ((fini = waitpid(enfant, &etat, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (fini == 0) {
-    kill(enfant, SIGKILL);
-    waitpid(enfant, &etat, 0);
-    return -1;
-  }
-  return fini == enfant && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+  const pid_t attendu = waitpid(enfant, &etat, 0);
+  return termine == 0 && attendu == enfant && !tue && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
 }
