@@ -10,7 +10,8 @@
 // and, for a web page built with emscripten, plateforme_web.cc with the
 // POSIX files; the first of each holds the console and the stops, the
 // second the arguments, the reading of the source and the whole writes, and
-// on POSIX the third the help's part and the language. memoire_secours.cc,
+// on POSIX the third the help's part and the language, with invite_posix.cc
+// for the prompt on a terminal. memoire_secours.cc,
 // the same everywhere, keeps the memory set aside for a run out of memory.
 // The rest of the program is the same everywhere and never includes a
 // system header; the platform, for its part, knows nothing of the rest of

@@ -18,16 +18,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "invite.h"
+#include "invite_posix.h"
 #include "touches.h"
 #include "traduction.h"
 
 namespace {
+
+using invite_posix::ecrireInvite;
+using invite_posix::montrerInvite;
+using invite_posix::preparerInvite;
 
 // How long the rest of an escape sequence may take to arrive.
 constexpr int attenteSuiteMillis = 50;
@@ -46,22 +50,6 @@ int descripteurAttente = -1;
 int descripteurInvite = -1;
 struct termios modeOrigine;
 struct termios modeAttente;
-// The prompt of the wait under way, in its console's language, its bytes
-// and its columns, set as the wait begins: the handler of a resize shows it
-// again.
-const char* texteInvite = plateforme::invitePause;
-std::size_t octetsInvite = 0;
-std::size_t colonnesInvite = 0;
-// What brings the cursor back to the first cell of the prompt shown, made
-// for the terminal's width at the time it is shown.
-char retour[32];
-
-// Writes the prompt or its erasure on the terminal, as the program writes
-// its output; a terminal that takes nothing only misses the prompt.
-void ecrireInvite(int descripteur, const char* texte, std::size_t n) {
-  static_cast<void>(plateforme::ecrire(descripteur, texte, n));
-}
-
 void surArret(int numero) {
   const int errnoSauve = errno;
   signalArret = numero;
@@ -88,39 +76,6 @@ void quitterAttente() {
   if (attenteEnCours) {
     tcsetattr(descripteurAttente, TCSANOW, &modeOrigine);
     ecrireInvite(descripteurInvite, effacementDepuisInvite, longueurEffacementDepuisInvite);
-  }
-}
-
-// The terminal's width in columns; 0 when it cannot be told.
-std::size_t largeurTerminal(int descripteur) {
-  struct winsize taille;
-  if (descripteur < 0 || ioctl(descripteur, TIOCGWINSZ, &taille) != 0) {
-    return 0;
-  }
-  return taille.ws_col;
-}
-
-// Takes the prompt in `langue` for the wait that begins.
-void preparerInvite(const Traduction& langue) {
-  texteInvite = langue.traduire(plateforme::invitePause);
-  octetsInvite = std::strlen(texteInvite);
-  colonnesInvite = colonnesTexte(texteInvite);
-}
-
-// Shows the prompt on `descripteur` and puts the cursor back on its first
-// cell, for the terminal's width now, in one write when they fit together;
-// a signal handler may call it.
-void montrerInvite(int descripteur) {
-  static char ensemble[256];
-  const std::size_t longueurRetour =
-      retourInvite(retour, sizeof retour, colonnesInvite, largeurTerminal(descripteur));
-  if (octetsInvite + longueurRetour <= sizeof ensemble) {
-    std::memcpy(ensemble, texteInvite, octetsInvite);
-    std::memcpy(ensemble + octetsInvite, retour, longueurRetour);
-    ecrireInvite(descripteur, ensemble, octetsInvite + longueurRetour);
-  } else {
-    ecrireInvite(descripteur, texteInvite, octetsInvite);
-    ecrireInvite(descripteur, retour, longueurRetour);
   }
 }
 
