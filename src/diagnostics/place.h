@@ -15,4 +15,9 @@ inline bool operator==(const Place& a, const Place& b) {
   return a.ligne == b.ligne && a.colonne == b.colonne;
 }
 
+// `a` comes before `b` in the source.
+inline bool avant(const Place& a, const Place& b) {
+  return a.ligne < b.ligne || (a.ligne == b.ligne && a.colonne < b.colonne);
+}
+
 #endif

@@ -36,6 +36,9 @@
 
 class Chargement {
  public:
+  // A line or a column past every other, for the places that stand nowhere.
+  static constexpr std::size_t partout = std::numeric_limits<std::size_t>::max();
+
   // Reads `source`, `tailleTampon` bytes at a time, into the tables; the
   // places of the instruction-table entries it appends go to `lignes`, which
   // gets an empty entry for each entry that `instructions` already holds.
@@ -122,8 +125,7 @@ class Chargement {
   // Where what the student meant ends: at the first word when it is not
   // DIRECTIVES but was meant as it or looks like a comment, since the words
   // after it were not meant as the instruction lines they are read as.
-  Place finVoulue = {std::numeric_limits<std::size_t>::max(),
-                     std::numeric_limits<std::size_t>::max()};
+  Place finVoulue = {partout, partout};
   // The line of the last word read, and whether its first word looks like a
   // comment.
   std::size_t ligneMot = 0;
