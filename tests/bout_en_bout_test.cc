@@ -18,6 +18,7 @@
 // them, whatever the language.
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,15 +194,14 @@ TEST(SourceNommee, CommeNewAsmSousLeNomDonne) {
     EXPECT_EQ(execution.statut, attendue.statut) << nom;
     // Each diagnostic about a place starts with the source's name; the
     // excerpts' lines start with spaces.
-    std::string erreur = attendue.erreur;
-    const std::string ancien = "New.asm:";
-    for (std::size_t i = 0; i < erreur.size(); i = erreur.find('\n', i) + 1) {
-      if (erreur.compare(i, ancien.size(), ancien) == 0) {
-        erreur.replace(i, ancien.size(), nom + ':');
-      }
-      if (erreur.find('\n', i) == std::string::npos) {
-        break;
-      }
+    std::string erreur;
+    std::istringstream lignes(attendue.erreur);
+    for (std::string ligne; std::getline(lignes, ligne);) {
+      const std::string ancien = "New.asm:";
+      erreur += ligne.compare(0, ancien.size(), ancien) == 0
+                    ? nom + ':' + ligne.substr(ancien.size())
+                    : ligne;
+      erreur += '\n';
     }
     EXPECT_EQ(execution.erreur, erreur) << nom;
   }

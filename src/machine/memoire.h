@@ -36,9 +36,7 @@ class Memoire {
   void affichageMemoire(TamponSortie& sortie, const Ecran& ecran) const;
 
   // True when `adresse` names one of the words.
-  static bool contient(std::int32_t adresse) {
-    return adresse >= 0 && static_cast<std::size_t>(adresse) < TAILLE;
-  }
+  static bool contient(std::int32_t adresse) { return motDeMemoire(adresse); }
 
   std::vector<std::int16_t> memoire;
   std::int16_t D0;

@@ -136,7 +136,7 @@ void verifierSymbole(const std::string& nom, bool sta, const std::string& argume
     return;
   }
   for (const std::int16_t adresse : symbole->valeurs) {
-    if (adresse < 0 || static_cast<std::size_t>(adresse) >= motsMemoire) {
+    if (!motDeMemoire(adresse)) {
       avertissements.push_back(diagnostic(
           Message::ADRESSE_HORS_MEMOIRE, place,
           {contexte(nom, argument), std::to_string(adresse), std::to_string(motsMemoire - 1)}));

@@ -52,7 +52,7 @@ void TableDirectives::ajouter(Directive directive, LignesDirective lignes) {
   }
   symbole.valeurs.push_back(valeur);
   symbole.definitions.push_back(directives.size());
-  if (valeur >= 0 && static_cast<std::size_t>(valeur) < motsMemoire) {
+  if (motDeMemoire(valeur)) {
     symbole.dernierMot = valeur;
   } else {
     symbole.horsMemoire = true;

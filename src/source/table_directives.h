@@ -18,6 +18,11 @@
 // names when it lies from 0 to motsMemoire - 1.
 inline constexpr std::size_t motsMemoire = 1000;
 
+// True when `adresse` names one of those words.
+inline constexpr bool motDeMemoire(std::int32_t adresse) {
+  return adresse >= 0 && static_cast<std::size_t>(adresse) < motsMemoire;
+}
+
 // What the directives say of one symbol, gathered once when they are added,
 // so that a step of the cycle looks its operand up once.
 struct Symbole {

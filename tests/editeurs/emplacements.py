@@ -112,15 +112,13 @@ def places_vim(vim, nom, source, erreurs):
             fichier.write(erreurs)
         script = (
             "let r = []\n"
-            "for i in range(1, len(getqflist()))\n"
+            "for i in range(1, len(getqflist()) + 1)\n"
             "  if getqflist()[i - 1].valid\n"
             "    execute 'silent! cc ' . i\n"
             "    call add(r, expand('%') . ' ' . line('.') . ' ' . col('.'))\n"
             "  endif\n"
             "endfor\n"
             "call writefile(r, 'places.txt')\n")
-        # The last entry is reached in the loop's range end: range(1, n) stops before n.
-        script = script.replace("range(1, len(getqflist()))", "range(1, len(getqflist()) + 1)")
         with open(os.path.join(dossier, "places.vim"), "w", encoding="utf-8") as fichier:
             fichier.write(script)
         subprocess.run([vim, "-es", "-N", "-u", "NONE", "-i", "NONE", "-c", "silent! cfile erreurs.txt",
