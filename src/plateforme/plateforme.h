@@ -6,13 +6,15 @@
 // what a page shows of the machine behind vue_machine.h. Each platform has
 // its own implementation, chosen by the build: plateforme_posix.cc,
 // plateforme_fichiers_posix.cc and plateforme_textes_posix.cc (Linux,
-// macOS, the BSDs), plateforme_windows.cc and plateforme_fichiers_windows.cc
-// and, for a web page built with emscripten, plateforme_web.cc with the
-// POSIX files; the first of each holds the console and the stops, the
-// second the arguments, the reading of the source and the whole writes, and
-// on POSIX the third the help's part and the language, with invite_posix.cc
-// for the prompt on a terminal. memoire_secours.cc,
-// the same everywhere, keeps the memory set aside for a run out of memory.
+// macOS, the BSDs), plateforme_windows.cc, plateforme_fichiers_windows.cc
+// and plateforme_etat_windows.cc and, for a web page built with emscripten,
+// plateforme_web.cc with the POSIX files; the first of each holds the
+// console and the stops, the second the arguments, the reading of the
+// source and the whole writes, and the third the help's part and the
+// language on POSIX (with invite_posix.cc for the prompt on a terminal) and
+// the state file's whole write on Windows (with fichiers_windows.h for what
+// it shares with the second). memoire_secours.cc, the same everywhere,
+// keeps the memory set aside for a run out of memory.
 // The rest of the program is the same everywhere and never includes a
 // system header; the platform, for its part, knows nothing of the rest of
 // the program but the plain data it is handed. The process-wide state that
