@@ -69,14 +69,19 @@ export function charger(octets, annulable = true) {
 // Puts the program kept in the browser in the editor, as it was left
 // (saved or not); false when none is.
 export function restaurer() {
-  const garde = relire();
-  if (garde === null) {
+  try {
+    const garde = relire();
+    if (garde === null) {
+      return false;
+    }
+    charger(garde.octets, false);
+    nonEnregistre = garde.nonEnregistre;
+    stocker();
+    return true;
+  } catch {
+    // Whatever fails here leaves the page to open on its first example.
     return false;
   }
-  charger(garde.octets, false);
-  nonEnregistre = garde.nonEnregistre;
-  stocker();
-  return true;
 }
 
 // Asks before edits that no file holds are replaced.
