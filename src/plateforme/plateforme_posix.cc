@@ -87,6 +87,18 @@ bool terminalParti(int descripteur) {
   return tcgetattr(descripteur, &mode) != 0 && (errno == EIO || errno == ENXIO);
 }
 
+// True when a read of the terminal on `descripteur` that failed with
+// `erreur` says that it has gone. While its window closes, a read may fail
+// with EIO before the terminal itself answers so; in the foreground,
+// nothing else makes a read fail with EIO (in the background, a process
+// group without a controlling shell gets it too, on a terminal still there).
+bool lectureSansTerminal(int descripteur, int erreur) {
+  if (erreur != EIO && erreur != ENXIO) {
+    return false;
+  }
+  return terminalParti(descripteur) || tcgetpgrp(descripteur) == getpgrp();
+}
+
 // The run stops as SIGHUP stops it, unless another stop came first.
 void raccrocher() {
   if (signalArret == 0) {
@@ -411,7 +423,7 @@ void Console::Etat::lireTouche() {
     if (r <= 0) {
       // A terminal without ICANON gives no end of file of its own: it has
       // gone, and no key will ever come.
-      if (r == 0 || terminalParti(entree)) {
+      if (r == 0 || lectureSansTerminal(entree, errno)) {
         raccrocher();
       } else {
         finEntree = true;
