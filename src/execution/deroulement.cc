@@ -148,7 +148,10 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
     return true;
   };
   if (console != nullptr && console->montreMachine()) {
-    cycle.pas = [&vue](const Pas& pas) { vue.noter(pas); };
+    cycle.pas = [&vue](const Pas& pas) {
+      vue.noter(pas);
+      plateforme::noterPas(vue.machine());
+    };
   }
   cycle.fin = [console, &vue, etat](const Memoire& memoire, const std::string& IR) {
     if (console != nullptr) {

@@ -18,6 +18,8 @@ void VueCycle::noter(const Pas& pas) {
     vue.compteur = pas.compteur;
   }
   vue.ligne = pas.ligne;
+  vue.nom = pas.nom;
+  vue.argument = pas.argument;
   vue.motStocke =
       pas.mnemonique == Mnemonique::STA && pas.symbole != nullptr ? pas.symbole->dernierMot : -1;
   Interpreteur::lignesRegistres(pas.mnemonique, pas.argument, pas.memoire.D0, pas.compteurTexte,

@@ -26,6 +26,8 @@
 // references hold for the time of the call.
 struct Pas {
   Mnemonique mnemonique;
+  // The entry's mnemonic as the source wrote it.
+  const std::string& nom;
   const std::string& argument;
   // Whether a fetch phase was printed, and the program counter it showed.
   bool fetch;

@@ -93,6 +93,25 @@ EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurCo
   });
 });
 
+// One step as a row of the page's table of the steps: the worker keeps the
+// last ones and posts them at the next wait or at the end.
+EM_JS(void, pageNoterPas, (int ligne, int compteurConnu, int compteur, const char* nom,
+                           int longueurNom, const char* argument, int longueurArgument,
+                           const char* IR, int longueurIR, const char* MAR, int longueurMAR,
+                           const char* MBR, int longueurMBR, int D0, int motStocke,
+                           int valeurStockee), {
+  Module.page.noterPas(ligne > 0 ? ligne : null, compteurConnu ? compteur : null,
+                       UTF8ToString(nom, longueurNom), UTF8ToString(argument, longueurArgument),
+                       UTF8ToString(IR, longueurIR), UTF8ToString(MAR, longueurMAR),
+                       UTF8ToString(MBR, longueurMBR), D0, motStocke, valeurStockee);
+});
+
+// In a run to the end, whether the next step has a breakpoint: the run then
+// waits there for a key, as a stepped run does.
+EM_JS(int, pageArretAuPoint, (), {
+  return Module.page.arretAuPoint() ? 1 : 0;
+});
+
 // One diagnostic or warning as the page's record of it.
 EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char* identifiant,
                                   int longueurIdentifiant, const char* texte, int longueurTexte), {
@@ -186,6 +205,17 @@ bool sortiesVuesEnsemble() {
   return true;
 }
 
+void noterPas(const VueMachine& vue) {
+  const bool stocke = vue.motStocke >= 0 &&
+                      static_cast<std::size_t>(vue.motStocke) < vue.tailleMemoire &&
+                      vue.memoire != nullptr;
+  pageNoterPas(longueur(vue.ligne), vue.compteurConnu ? 1 : 0, vue.compteur, vue.nom.data(),
+               longueur(vue.nom.size()), vue.argument.data(), longueur(vue.argument.size()),
+               vue.IR.data(), longueur(vue.IR.size()), vue.MAR.data(), longueur(vue.MAR.size()),
+               vue.MBR.data(), longueur(vue.MBR.size()), vue.D0, stocke ? vue.motStocke : -1,
+               stocke ? vue.memoire[vue.motStocke] : 0);
+}
+
 void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
                      std::string_view identifiant, std::string_view texte) {
   pageNoterDiagnostic(erreur ? 1 : 0, longueur(ligne), longueur(colonne), identifiant.data(),
@@ -203,11 +233,12 @@ Console::Console(int, Traduction langue) : etat(new Etat{langue}) {}
 
 Console::~Console() = default;
 
+// A run to the end waits only before a step that has a breakpoint.
 bool Console::peutBloquer() {
   if (plateforme::arretDemande()) {
     return false;
   }
-  return pageSansTouches() == 0;
+  return pageSansTouches() == 0 || pageArretAuPoint() != 0;
 }
 
 bool Console::montreMachine() const {

@@ -33,6 +33,10 @@ struct VueMachine {
   std::int32_t compteur = 0;
   // The source line of the entry just run; 0 when unknown.
   std::size_t ligne = 0;
+  // The entry just run, its mnemonic and its operand as the source wrote
+  // them.
+  std::string_view nom;
+  std::string_view argument;
   // The last MAR line and the last MBR line of the step just run, without
   // their line end; empty when it printed none.
   std::string_view MAR;
@@ -44,5 +48,13 @@ struct VueMachine {
   const std::int16_t* memoire = nullptr;
   std::size_t tailleMemoire = 0;
 };
+
+namespace plateforme {
+
+// Hands the platform the machine after each step of a run, as it runs, for
+// the page's table of the steps; a console has nothing to do with it.
+void noterPas(const VueMachine& vue);
+
+}  // namespace plateforme
 
 #endif
