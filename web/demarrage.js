@@ -3,14 +3,18 @@
 // (its texts, the runs and the terminal, the editor, the stepping buttons
 // and the machine panel), then gives the page's object to the tests and
 // the curious as window.simulateur, with the page's texts.
+import { installerArrets } from './aller_au_curseur.js';
 import { installerEditeur } from './editeur.mjs';
 import * as langue from './langue.js';
 import { installerPage } from './page.js';
 import { installerPas } from './pas.js';
+import { installerTable } from './table_pas.js';
 
 langue.installerLangue();
 const simulateur = installerPage();
 simulateur.editeur = installerEditeur(simulateur);
 installerPas(simulateur);
+installerArrets(simulateur);
+installerTable(simulateur);
 simulateur.langue = langue;
 window.simulateur = simulateur;

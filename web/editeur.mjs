@@ -10,9 +10,11 @@ import { ligneMarquee } from './ligne_marquee.js';
 import { octetsDuLien, oublierLien, partager } from './lien_partage.js';
 import { suivreDiagnostics, viderDiagnostics } from './liste_diagnostics.js';
 import { premierExemple, remplirExemples } from './menu_exemples.js';
+import { lignesPoints, quandPointsChangent } from './points_arret.js';
 import {
   charger,
   noterEdition,
+  noterPoints,
   octets,
   remplacementAccepte,
   restaurer,
@@ -54,6 +56,7 @@ function chargerAuDepart() {
 // the page's other parts use of the editor.
 export function installerEditeur(simulateur) {
   creerVue(noterEdition);
+  quandPointsChangent(noterPoints);
   remplirExemples();
   brancherFichiers();
   brancherLien();
@@ -72,6 +75,7 @@ export function installerEditeur(simulateur) {
     allerA,
     texte: () => vue.state.doc.toString(),
     ligneMarquee: () => vue.state.field(ligneMarquee).ligne,
+    pointsArret: () => lignesPoints(vue.state),
     vue,
   };
 }

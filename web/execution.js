@@ -32,13 +32,13 @@ function prendreTravailleur() {
 // at all; `dossier` makes New.asm a folder instead; `sansTouches` runs to
 // the end, as with standard input from /dev/null; `touchesEnAvance` key
 // presses are given ahead, one step each; `langue` is the language of
-// the program's own texts. `liens` ties it to the page: {terminal,
+// the program's own texts; `pointsArret` the steps with a breakpoint and
+// `cible` the step to stop before (see pas_travailleur.js). `liens` ties it
+// to the page: {terminal,
 // estCourante(), montrer(vue), diagnostic(d), terminee(execution)}.
 export class Execution {
-  constructor(
-    { source, dossier = false, sansTouches = false, touchesEnAvance = 0, langue = 'en' },
-    liens,
-  ) {
+  constructor(options, liens) {
+    const { sansTouches = false, touchesEnAvance = 0, langue = 'en' } = options;
     this.liens = liens;
     this.terminal = liens.terminal;
     this.sansTouches = sansTouches;
@@ -71,11 +71,14 @@ export class Execution {
     this.fin = new Promise((finie) => {
       this.finie = finie;
     });
-    this.demarrer({ source, dossier, sansTouches, touchesEnAvance, langue });
+    // Why the run waits when no key ended the wait: 'point', 'cible' or null.
+    this.raison = null;
+    this.demarrer(options);
   }
 
   // Takes the worker made ahead and asks it for the run.
-  demarrer({ source, dossier, sansTouches, touchesEnAvance, langue }) {
+  demarrer({ source, dossier = false, sansTouches = false, touchesEnAvance = 0, langue = 'en',
+    pointsArret = [], cible = null }) {
     this.travailleur = prendreTravailleur();
     this.travailleur.onmessage = ({ data }) => this.recevoir(data);
     this.travailleur.onerror = (evenement) => {
@@ -89,6 +92,8 @@ export class Execution {
       sansTouches,
       touchesEnAvance,
       langue,
+      pointsArret,
+      cible,
       largeur: this.terminal.cols,
       largeurMaxLigne,
     });
@@ -113,8 +118,11 @@ export class Execution {
     }
   }
 
-  morceaux({ texte, sortie, erreur, diagnostics, vue, attentes, consommees, bloque, coupees }) {
+  morceaux({ texte, sortie, erreur, diagnostics, vue, attentes, consommees, bloque, coupees, raison }) {
     this.lignesCoupees = coupees;
+    // A run to the end that waits at a breakpoint takes keys from then on.
+    this.raison = bloque ? raison : null;
+    this.sansTouches &&= raison !== 'point';
     this.sortie.ajouter(sortie);
     this.erreur.ajouter(erreur);
     for (let i = sortie.indexOf(0x0a); i !== -1; i = sortie.indexOf(0x0a, i + 1)) {
@@ -223,6 +231,7 @@ export class Execution {
       return;
     }
     this.touchesEnvoyees += 1;
+    this.raison = null;
     if (this.enAttente) {
       this.enAttente = false;
     } else {
@@ -249,6 +258,29 @@ export class Execution {
     this.statutProgramme = 130;
     this.coupe = this.affichage.garderPremiereLigne();
     this.ecrireSuite();
+  }
+
+  // The steps that have a breakpoint, for the run under way.
+  pointsArret(pas) {
+    if (!this.travailleurFini) {
+      this.travailleur.postMessage({ type: 'points', pas });
+    }
+  }
+
+  // From a wait, runs on without keys until the wait before step `cible`
+  // (or a breakpoint's), or to the end (cible null, as Run to the end).
+  avancer(cible) {
+    if (this.travailleurFini || !this.enAttente) {
+      return;
+    }
+    this.enAttente = false;
+    this.raison = null;
+    if (cible === null) {
+      this.sansTouches = true;
+      this.travailleur.postMessage({ type: 'jusquAuBout' });
+    } else {
+      this.travailleur.postMessage({ type: 'avancer', cible });
+    }
   }
 
   largeur(colonnes) {

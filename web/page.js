@@ -116,7 +116,11 @@ function lancer(optionsDonnees) {
   if (courante !== null) {
     courante.arreter();
   }
-  const options = { ...optionsDonnees, langue: optionsDonnees.langue ?? choisie() };
+  const options = {
+    ...optionsDonnees,
+    langue: optionsDonnees.langue ?? choisie(),
+    pointsArret: optionsDonnees.pointsArret ?? simulateur.pointsArret?.() ?? [],
+  };
   // The reset goes through the terminal's queue of writes, after what it
   // has of the last run.
   terminal.write('\x1bc');
@@ -205,9 +209,15 @@ function brancher() {
   document
     .getElementById('lancer')
     .addEventListener('click', (evenement) => lancerEditeur(false, evenement));
-  document
-    .getElementById('jusquAuBout')
-    .addEventListener('click', (evenement) => lancerEditeur(true, evenement));
+  // A run that waits at a breakpoint, or where Run to the cursor took
+  // it, runs on to the end (aller_au_curseur.js).
+  document.getElementById('jusquAuBout').addEventListener('click', (evenement) => {
+    if (simulateur.poursuivre?.()) {
+      montrerTerminal(evenement);
+    } else {
+      lancerEditeur(true, evenement);
+    }
+  });
   boutonArreter.addEventListener('click', (evenement) => {
     if (courante !== null) {
       courante.arreter();

@@ -39,7 +39,7 @@ function executionPasAPas() {
   const execution = simulateur.courante();
   return suivi !== null &&
     suivi.execution === execution &&
-    !suivi.options.sansTouches &&
+    !execution.sansTouches &&
     enCours(execution) &&
     !execution.arret
     ? execution
@@ -50,7 +50,7 @@ function executionPasAPas() {
 // before: a stepped run, not stopped, that has caught up with the key
 // presses it was given ahead.
 function pasPourRetour() {
-  if (suivi === null || suivi.execution !== simulateur.courante() || suivi.options.sansTouches) {
+  if (suivi === null || suivi.execution !== simulateur.courante() || suivi.execution.sansTouches) {
     return null;
   }
   const execution = suivi.execution;
@@ -102,7 +102,11 @@ function prevoirCle() {
     if (lent.enPause || !enCours(lent.execution)) {
       return;
     }
-    if (lent.execution.enAttente) {
+    if (lent.execution.enAttente && simulateur.arretAvant?.(lent.execution, lent.reprise)) {
+      // A breakpoint's step: the slow run pauses before it.
+      lent.enPause = true;
+      montrerBoutons();
+    } else if (lent.execution.enAttente) {
       lent.execution.touche();
     } else {
       prevoirCle();
@@ -141,12 +145,15 @@ function retour() {
 function basculerLent() {
   if (lent === null) {
     const execution = executionPasAPas() ?? simulateur.lancer({ source: simulateur.editeur.octets() });
-    lent = { execution, enPause: false, prevue: null };
+    // `reprise`: the wait it started or was resumed at, whose step runs
+    // even with a breakpoint.
+    lent = { execution, enPause: false, prevue: null, reprise: execution.attentes };
     if (execution.enAttente) {
       prevoirCle();
     }
   } else {
     lent.enPause = !lent.enPause;
+    lent.reprise = lent.execution.attentes;
     if (lent.enPause) {
       annulerCle();
     } else {
@@ -211,6 +218,15 @@ export function installerPas(simulateurDonne) {
   simulateur.horloge = {
     attendre: (ms, rappel) => setTimeout(rappel, ms),
     annuler: (id) => clearTimeout(id),
+  };
+
+  // Run to the cursor and Run to the end pause the slow run first.
+  simulateur.pauserLent = () => {
+    if (lent !== null && !lent.enPause) {
+      annulerCle();
+      lent.enPause = true;
+      montrerBoutons();
+    }
   };
 
   suivreExecutions();

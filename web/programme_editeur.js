@@ -3,7 +3,8 @@
 // that they run as in the console while the text is unedited; once edited,
 // the program is the UTF-8 of the text. It knows whether the text holds
 // edits not saved to a file, asks before they are replaced, and keeps the
-// program in the browser (stockage.js) at each change.
+// program in the browser (stockage.js) at each change, with its
+// breakpoints.
 import { isolateHistory } from '@codemirror/commands';
 import { Transaction } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
@@ -12,6 +13,7 @@ import { decoder } from './codage.js';
 import { t } from './langue.js';
 import { oublierLien } from './lien_partage.js';
 import { marquer } from './ligne_marquee.js';
+import { lignesPoints, poserPoints } from './points_arret.js';
 import { garder, relire } from './stockage.js';
 import { vue } from './vue_editeur.js';
 
@@ -24,7 +26,14 @@ let nonEnregistre = false;
 let chargement = false;
 
 function stocker() {
-  garder(brut ? null : vue.state.doc.toString(), octetsCharges, nonEnregistre);
+  garder(brut ? null : vue.state.doc.toString(), octetsCharges, nonEnregistre, lignesPoints(vue.state));
+}
+
+// The breakpoints have changed: they are kept with the text.
+export function noterPoints() {
+  if (!chargement) {
+    stocker();
+  }
 }
 
 // An edit of the text, the page's own replacements left out: the program
@@ -57,7 +66,7 @@ export function charger(octets, annulable = true) {
     vue.dispatch({
       changes: { from: 0, to: vue.state.doc.length, insert: decoder(octets) },
       selection: { anchor: 0 },
-      effects: [marquer.of(null), EditorView.scrollIntoView(0)],
+      effects: [marquer.of(null), poserPoints.of([]), EditorView.scrollIntoView(0)],
       annotations: annulable ? isolateHistory.of('full') : Transaction.addToHistory.of(false),
     });
   } finally {
@@ -75,6 +84,7 @@ export function restaurer() {
       return false;
     }
     charger(garde.octets, false);
+    vue.dispatch({ effects: poserPoints.of(garde.pointsArret) });
     nonEnregistre = garde.nonEnregistre;
     stocker();
     return true;

@@ -1,6 +1,7 @@
 // The program kept in the browser (localStorage) for the next visit: its
-// bytes in base64 while the text is theirs, its text once edited, and
-// whether it holds edits not saved to a file. A program over tailleMaxLien,
+// bytes in base64 while the text is theirs, its text once edited,
+// whether it holds edits not saved to a file, and the lines of its
+// breakpoints. A program over tailleMaxLien,
 // or a storage full, leaves nothing kept, and the editor's message says so
 // each time the reason changes.
 import { depuisBase64, versBase64 } from './codage.js';
@@ -36,8 +37,9 @@ function refuserStockage(raison) {
 }
 
 // Keeps the program: `texte`, its text once edited, or null while the text
-// is still that of `octetsCharges`, the bytes it came as.
-export function garder(texte, octetsCharges, nonEnregistre) {
+// is still that of `octetsCharges`, the bytes it came as; `pointsArret`
+// the lines of its breakpoints.
+export function garder(texte, octetsCharges, nonEnregistre, pointsArret = []) {
   // A text of n UTF-16 units is at most 3n bytes of UTF-8.
   const taille =
     texte === null
@@ -53,7 +55,9 @@ export function garder(texte, octetsCharges, nonEnregistre) {
       return;
     }
     const valeur =
-      texte === null ? { octets: versBase64(octetsCharges), nonEnregistre } : { texte, nonEnregistre };
+      texte === null
+        ? { octets: versBase64(octetsCharges), nonEnregistre, pointsArret }
+        : { texte, nonEnregistre, pointsArret };
     localStorage.setItem(cleStockage, JSON.stringify(valeur));
     refuserStockage(null);
   } catch (erreur) {
@@ -69,7 +73,8 @@ export function garder(texte, octetsCharges, nonEnregistre) {
   }
 }
 
-// The program kept in the browser, { octets, nonEnregistre }, or null when
+// The program kept in the browser, { octets, nonEnregistre, pointsArret },
+// or null when
 // none is kept, it cannot be read, or it is over tailleMaxLien.
 export function relire() {
   try {
@@ -91,7 +96,12 @@ export function relire() {
       );
       return null;
     }
-    return { octets, nonEnregistre: valeur.nonEnregistre === true };
+    const points = Array.isArray(valeur.pointsArret) ? valeur.pointsArret : [];
+    return {
+      octets,
+      nonEnregistre: valeur.nonEnregistre === true,
+      pointsArret: points.filter((l) => Number.isInteger(l)),
+    };
   } catch {
     return null;
   }

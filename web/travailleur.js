@@ -9,9 +9,14 @@
 //   {type: 'touche'}              one key press, taken by the next wait
 //   {type: 'largeur', largeur}    the terminal's width in columns
 //   {type: 'arreter'}             Stop, while the run waits for a key
+//   {type: 'points', pas}         the steps that have a breakpoint
+//   {type: 'avancer', cible}      run until the wait before step `cible`
+//   {type: 'jusquAuBout'}         run on to the end from the wait
+// ('lancer' also holds `pointsArret`, the steps with a breakpoint, and
+// `cible`, the step that the run stops before, or null; see pas_travailleur.js)
 // and the worker posts back what the run does, in batches:
 //   {type: 'morceaux', texte, sortie, erreur, diagnostics, vue, attentes,
-//    consommees, bloque, coupees}
+//    consommees, bloque, coupees, rangees, raison}
 //   {type: 'fin', statut} or {type: 'echec', message}
 // `texte` is what the terminal is to show since the batch before: both
 // streams in the order of the writes, standard error in red, the control
@@ -20,12 +25,17 @@
 // bytes of standard output and standard error as the program wrote them.
 // `vue` is the last machine view shown since the batch before; `attentes`
 // the waits begun, `consommees` the keys they took, `bloque` whether the run
-// now waits for a key; `coupees` the lines cut in `texte` so far.
+// now waits for a key; `coupees` the lines cut in `texte` so far;
+// `rangees` the table's rows since the last wait, given at a wait and at the
+// end only; `raison` why the run waits, when no key ended it: 'point' or
+// 'cible'.
 //
 // The bytes come from the module one call each; they are kept in a buffer
 // for each stream and posted at each wait, at the end, and every few
 // milliseconds (or each mebibyte) of a run that goes on without waiting.
 import creerSimulateur from 'construit:module';
+
+import { SuiviPas } from './pas_travailleur.js';
 
 const tailleTampon = 1 << 20;
 // How long output may stay in the worker while the run goes on.
@@ -63,6 +73,9 @@ let touchesEnAvance = 0;
 let reveil = null;
 let arret = false;
 let largeur = 80;
+const suivi = new SuiviPas();
+// The waits of a run to the end so far, which take no key.
+let pasSansTouches = 0;
 
 // The program's text as the terminal shows it: the control characters
 // that a terminal would obey (C0 but tab and line feed, DEL, and C1) as
@@ -152,8 +165,9 @@ function fermerMorceau() {
   }
 }
 
-function envoyer(bloque = false) {
+function envoyer(bloque = false, fin = false) {
   fermerMorceau();
+  const rangees = bloque || fin ? suivi.nouvelles() : [];
   const sortie = tampons[1].slice(0, longueurs[1]);
   const erreur = tampons[2].slice(0, longueurs[2]);
   self.postMessage(
@@ -168,6 +182,8 @@ function envoyer(bloque = false) {
       consommees,
       bloque,
       coupees: lignesCoupees,
+      rangees,
+      raison: bloque ? suivi.prendreRaison() : null,
     },
     [sortie.buffer, erreur.buffer],
   );
@@ -213,7 +229,8 @@ const page = {
   prendreTouche() {
     attentes += 1;
     if (touchesEnAvance === 0) {
-      return false;
+      // A run to a line goes on without keys up to its step.
+      return suivi.cible !== null && !suivi.arreterAvant(attentes, true);
     }
     touchesEnAvance -= 1;
     consommees += 1;
@@ -227,6 +244,18 @@ const page = {
   },
   montrer(v) {
     vue = v;
+  },
+  noterPas: (...rangee) => suivi.noter(...rangee),
+  // A run to the end stops before a step with a breakpoint, and waits
+  // there as a stepped run does.
+  arretAuPoint() {
+    pasSansTouches += 1;
+    if (!suivi.arreterAvant(pasSansTouches, false)) {
+      return false;
+    }
+    page.sansTouches = false;
+    attentes = pasSansTouches - 1;
+    return true;
   },
   noterDiagnostic(d) {
     fermerMorceau();
@@ -263,7 +292,7 @@ async function executer({ source, dossier, sansTouches }) {
   for (const descripteur of [1, 2]) {
     ajouterTexte(descripteur, decodeurs[descripteur].decode());
   }
-  envoyer();
+  envoyer(false, true);
   return statut;
 }
 
@@ -274,6 +303,8 @@ self.onmessage = ({ data: message }) => {
       largeurMaxLigne = message.largeurMaxLigne;
       touchesEnAvance = message.touchesEnAvance;
       page.langue = message.langue;
+      suivi.points = new Set(message.pointsArret ?? []);
+      suivi.cible = message.cible ?? null;
       executer(message).then(
         (statut) => self.postMessage({ type: 'fin', statut }),
         (erreur) => self.postMessage({ type: 'echec', message: String(erreur) }),
@@ -289,6 +320,22 @@ self.onmessage = ({ data: message }) => {
       break;
     case 'largeur':
       largeur = message.largeur;
+      break;
+    case 'points':
+      suivi.points = new Set(message.pas);
+      break;
+    case 'avancer':
+      suivi.cible = message.cible;
+      if (reveil !== null) {
+        reveiller(1);
+      }
+      break;
+    case 'jusquAuBout':
+      page.sansTouches = true;
+      pasSansTouches = attentes;
+      if (reveil !== null) {
+        reveiller(1);
+      }
       break;
     case 'arreter':
       arret = true;

@@ -18,6 +18,7 @@ import { controles } from './controles.js';
 import { couleurs, langage } from './langage.js';
 import { afficher, t } from './langue.js';
 import { ligneMarquee, marquer } from './ligne_marquee.js';
+import { gestesNumeros, pointsArret } from './points_arret.js';
 
 const conteneur = document.getElementById('editeur');
 
@@ -28,18 +29,22 @@ const etiquette = new Compartment();
 function attributsContenu() {
   return EditorView.contentAttributes.of({
     'aria-label': t('New.asm, the program'),
+    // Focusable as it is; said so, for the checkers of a long text's
+    // scrolling region.
+    tabindex: '0',
     spellcheck: 'false',
     autocapitalize: 'off',
     autocorrect: 'off',
   });
 }
 
-// What the editor does besides CodeMirror's basics: the line numbers, the
-// control characters, the language's colours, the marked line, its name,
+// What the editor does besides CodeMirror's basics: the breakpoints, the
+// line numbers, the control characters, the language's colours, the marked line, its name,
 // and `surEdition` called at each change of the text.
 function extensions(surEdition) {
   return [
-    lineNumbers(),
+    pointsArret,
+    lineNumbers({ domEventHandlers: gestesNumeros }),
     historique(),
     drawSelection(),
     controles,
