@@ -4,8 +4,11 @@
 // for a generated program of 200,000 instructions (bench/generer.py):
 //   - a run to the end: the time from the start until the terminal shows
 //     its last line and the status says it has ended (fin), and the
-//     longest task of the page's main thread meanwhile (PerformanceObserver,
+//     longest task of the page's main thread meanwhile, the drawing of the
+//     table of the steps after it included (PerformanceObserver,
 //     'longtask': tasks over 50 ms);
+//   - Step, clicked 20 times in a stepped run of the same program: the
+//     time from the click until the table of the steps shows its row;
 //   - Stop, clicked with the mouse as soon as such a run's first output
 //     shows, while every core of the machine is kept busy by a process of
 //     its own: the time from the click, as the browser received it, until
@@ -121,6 +124,10 @@ async function jusquAuBout(page) {
     const e = simulateur.lancer({ source: Uint8Array.from(octets), sansTouches: true });
     await e.fin;
     const duree = performance.now() - debut;
+    // The table of the steps is drawn after the end, a slice per task.
+    while (simulateur.tablePas.dessinees() < simulateur.tablePas.rangees().length) {
+      await new Promise((r) => setTimeout(r, 10));
+    }
     // The tasks that ended with the run are reported after it.
     await new Promise((r) => setTimeout(r, 100));
     observateur.disconnect();
@@ -199,6 +206,38 @@ async function arret(geant = false) {
   return mesure;
 }
 
+// Steps a run of the program: the time from each click on Step until the
+// table of the steps shows the step's row.
+async function pasAPas(page) {
+  await page.evaluate((octets) => {
+    simulateur.lancer({ source: Uint8Array.from(octets) });
+  }, source);
+  await page.waitForFunction(() => simulateur.courante().enAttente, { timeout: 0 });
+  await page.evaluate(() => simulateur.terminalAJour());
+  return page.evaluate(async () => {
+    const corps = document.getElementById('corpsPas');
+    const bouton = document.getElementById('pas');
+    const durees = [];
+    for (let k = 0; k < 20; k += 1) {
+      const n = corps.children.length;
+      const montree = new Promise((montrer) => {
+        const observateur = new MutationObserver(() => {
+          if (corps.children.length > n) {
+            observateur.disconnect();
+            montrer(performance.now());
+          }
+        });
+        observateur.observe(corps, { childList: true });
+      });
+      const debut = performance.now();
+      bouton.click();
+      durees.push((await montree) - debut);
+      await simulateur.terminalAJour();
+    }
+    return durees;
+  });
+}
+
 function resume(valeurs) {
   const tries = [...valeurs].sort((a, b) => a - b);
   return { mediane: tries[Math.floor(tries.length / 2)], pire: tries[tries.length - 1] };
@@ -215,6 +254,7 @@ try {
     }
     courses.push(course);
   }
+  const pas = await pasAPas(page);
   await page.close();
 
   const lien = `${pageSeule}#source=${Buffer.alloc(1 << 20, 0).toString('base64url')}`;
@@ -271,6 +311,8 @@ try {
   const t = (x) => (x === 0 ? 'none over 50 ms' : `${f(x, 0)} ms`);
   console.log(`| longest main-thread task during it | ${t(tache.mediane)} | ${t(tache.pire)} | 200 ms |`);
   console.log(`| Stop, every core busy: click to status | ${f(stop.mediane, 0)} ms | ${f(stop.pire, 0)} ms | 500 ms |`);
+  const step = resume(pas);
+  console.log(`| Step, click to its row in the table of the steps (20 steps) | ${f(step.mediane, 0)} ms | ${f(step.pire, 0)} ms | 50 ms |`);
 
   const ouverture = resume(geants.map((g) => g.tacheOuverture));
   const tacheGeant = resume(geants.map((g) => g.tacheCourse));

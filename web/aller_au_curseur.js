@@ -3,7 +3,7 @@
 // machine has no jumps: the steps run in the order of their lines), and
 // the breakpoints (points_arret.js), before whose steps Run slowly, Run to
 // the end and Run to the cursor stop, as at a key wait. Run to the end,
-// pressed while a run waits at such a stop, runs it on to the end. Each
+// pressed while a run that has stopped so waits, runs it on to the end. Each
 // stop, and a cursor past the last step, is said in the editor's message
 // line.
 import { t } from './langue.js';
@@ -73,14 +73,16 @@ function arretAvant(execution, reprise) {
     return false;
   }
   execution.raison = 'point';
+  execution.arreteeAvant = true;
   direArret('point', numero);
   return true;
 }
 
-// Run to the end from a run that waits at a stop: on to the end.
+// Run to the end from a stepped run that waits and has stopped at a
+// breakpoint or the cursor's step: on to the end.
 function poursuivre() {
   const e = executionEnAttente();
-  if (e === null || e.raison === null) {
+  if (e === null || !e.arreteeAvant) {
     return false;
   }
   simulateur.pauserLent();

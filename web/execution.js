@@ -71,8 +71,10 @@ export class Execution {
     this.fin = new Promise((finie) => {
       this.finie = finie;
     });
-    // Why the run waits when no key ended the wait: 'point', 'cible' or null.
+    // Why the run waits when no key ended the wait: 'point', 'cible' or null;
+    // whether it has stopped so once.
     this.raison = null;
+    this.arreteeAvant = false;
     this.demarrer(options);
   }
 
@@ -122,6 +124,7 @@ export class Execution {
     this.lignesCoupees = coupees;
     // A run to the end that waits at a breakpoint takes keys from then on.
     this.raison = bloque ? raison : null;
+    this.arreteeAvant ||= this.raison !== null;
     this.sansTouches &&= raison !== 'point';
     this.sortie.ajouter(sortie);
     this.erreur.ajouter(erreur);

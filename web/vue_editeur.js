@@ -30,8 +30,9 @@ function attributsContenu() {
   return EditorView.contentAttributes.of({
     'aria-label': t('New.asm, the program'),
     // Focusable as it is; said so, for the checkers of a long text's
-    // scrolling region.
+    // scrolling region, and named for the tests.
     tabindex: '0',
+    id: 'texteEditeur',
     spellcheck: 'false',
     autocapitalize: 'off',
     autocorrect: 'off',
