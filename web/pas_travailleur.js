@@ -11,6 +11,8 @@ export class SuiviPas {
     this.nombre = 0;
     this.postees = 0;
     this.points = new Set();
+    this.tries = [];
+    this.suivant = 0;
     // The step that a run to a line stops before, or null.
     this.cible = null;
     // Why the run waits now, once the worker tells the page: 'point' (a
@@ -18,10 +20,29 @@ export class SuiviPas {
     this.raison = null;
   }
 
-  // One step as it has just run (plateforme_web.cc, pageNoterPas).
-  noter(ligne, compteur, nom, argument, IR, MAR, MBR, D0, mot, valeur) {
+  poserPoints(pas) {
+    this.points = new Set(pas);
+    this.tries = [...this.points].sort((a, b) => a - b);
+    this.suivant = 0;
+  }
+
+  // Whether step `numero` of a run to the end stands among the last
+  // maxRangees before the end or before a breakpoint's step, where the run
+  // ends or stops: the table keeps no other row of it.
+  garder(numero, entrees) {
+    if (entrees - numero < maxRangees) {
+      return true;
+    }
+    while (this.suivant < this.tries.length && this.tries[this.suivant] <= numero) {
+      this.suivant += 1;
+    }
+    return this.suivant < this.tries.length && this.tries[this.suivant] - numero <= maxRangees;
+  }
+
+  // Step `numero` as it has just run (plateforme_web.cc, pageNoterPas).
+  noter(numero, ligne, compteur, nom, argument, IR, MAR, MBR, D0, mot, valeur) {
     this.rangees[this.nombre % maxRangees] = {
-      numero: this.nombre + 1,
+      numero,
       ligne,
       // A step without a fetch phase (PROG) prints no MAR line and shows
       // no program counter.

@@ -3,27 +3,28 @@
 // PC, the instruction, the MAR and MBR lines it printed, IR and D0 after
 // it, and the word it stored, with its value. The worker gathers the rows
 // (pas_travailleur.js) and posts them at each wait and at the end, so that
-// a run to the end is drawn once, at its end, in slices that keep each of
-// the page's tasks short. The last row, the step just run, is marked (▶ and
-// aria-current). Save the steps gives them as CSV (csv_pas.js).
+// a run to the end is drawn once, at its end; only the rows in sight of the
+// scrolling region, and a few around them, are drawn, each of one line
+// (its whole text in its title), so that a drawing stays short however
+// many rows the table holds. The last row, the step just run, is marked (▶
+// and aria-current). Save the steps gives them as CSV (csv_pas.js).
 import { texteCsv, telechargerCsv } from './csv_pas.js';
 import { afficher, choisie, t } from './langue.js';
 import { maxRangees } from './pas_travailleur.js';
 
-// The rows drawn in one task.
-const tranche = 1000;
+// The rows drawn beyond those in sight, above and below.
+const marge = 20;
 
+let table;
 let corps;
 let defilant;
 let resume;
 let bouton;
-// The rows of the current run, those of them drawn, and the run's steps.
+// The rows of the current run, the height of one, and whether a drawing is
+// due at the next frame.
 let rangees = [];
-let dessinees = 0;
-let total = 0;
-// Changes with each run, so that the slices of the run before stop.
-let generation = 0;
-let courante = null;
+let hauteur = 0;
+let prevu = false;
 
 // The cells of a row, as the table and the CSV give them.
 function cellules(r) {
@@ -49,83 +50,97 @@ function entetes() {
   ];
 }
 
-function rangeeDom(r) {
+function rangeeDom(r, index) {
   const tr = document.createElement('tr');
+  tr.setAttribute('aria-rowindex', String(index + 2));
   for (const [i, valeur] of cellules(r).entries()) {
     const td = document.createElement(i === 0 ? 'th' : 'td');
     if (i === 0) {
       td.scope = 'row';
     }
     td.textContent = String(valeur);
+    td.title = td.textContent;
     tr.appendChild(td);
   }
+  if (index === rangees.length - 1) {
+    tr.className = 'courant';
+    tr.setAttribute('aria-current', 'step');
+  }
   return tr;
-}
-
-function marquerCourante() {
-  if (courante !== null) {
-    courante.classList.remove('courant');
-    courante.removeAttribute('aria-current');
-  }
-  courante = dessinees === rangees.length ? corps.lastElementChild : null;
-  if (courante !== null) {
-    courante.classList.add('courant');
-    courante.setAttribute('aria-current', 'step');
-    defilant.scrollTop = defilant.scrollHeight;
-  }
 }
 
 function montrerResume() {
   afficher(resume, () => {
     const n = (x) => x.toLocaleString(choisie());
+    const total = rangees.length > 0 ? rangees[rangees.length - 1].numero : 0;
     resume.textContent =
       total > rangees.length
-        ? t('Steps {0} to {1} of {2}: the table keeps the last {3}.', n(total - rangees.length + 1), n(total), n(total), n(maxRangees))
+        ? t('Steps {0} to {1} of {2}: the table keeps the last {3}.', n(rangees[0].numero), n(total), n(total), n(maxRangees))
         : t('The table keeps the last {0} steps.', n(maxRangees));
   });
   bouton.disabled = rangees.length === 0;
 }
 
-// Draws the rows not drawn yet, a slice per task.
-function dessiner(g = generation) {
-  if (g !== generation) {
-    return;
+// The room of `n` rows that are not drawn.
+function espace(n) {
+  const tr = document.createElement('tr');
+  tr.className = 'espace';
+  tr.setAttribute('aria-hidden', 'true');
+  const td = document.createElement('td');
+  td.colSpan = 10;
+  td.style.height = `${n * hauteur}px`;
+  tr.appendChild(td);
+  return tr;
+}
+
+// Draws the rows in sight in the scrolling region and a few around them;
+// the room of the others is kept, so that the region scrolls over all.
+function dessiner() {
+  prevu = false;
+  if (hauteur === 0 && rangees.length > 0) {
+    corps.replaceChildren(rangeeDom(rangees[0], 0));
+    hauteur = corps.firstElementChild.getBoundingClientRect().height || 18;
   }
-  const fragment = document.createDocumentFragment();
-  const fin = Math.min(rangees.length, dessinees + tranche);
-  for (; dessinees < fin; dessinees += 1) {
-    fragment.appendChild(rangeeDom(rangees[dessinees]));
+  const premiere = Math.max(0, Math.floor(defilant.scrollTop / Math.max(hauteur, 1)) - marge);
+  const derniere = Math.min(rangees.length, premiere + Math.ceil(defilant.clientHeight / Math.max(hauteur, 1)) + 2 * marge);
+  const enfants = [];
+  if (premiere > 0) {
+    enfants.push(espace(premiere));
   }
-  corps.appendChild(fragment);
-  marquerCourante();
-  if (dessinees < rangees.length) {
-    setTimeout(() => dessiner(g), 0);
+  for (let i = premiere; i < derniere; i += 1) {
+    enfants.push(rangeeDom(rangees[i], i));
+  }
+  if (derniere < rangees.length) {
+    enfants.push(espace(rangees.length - derniere));
+  }
+  corps.replaceChildren(...enfants);
+  table.setAttribute('aria-rowcount', String(rangees.length + 1));
+}
+
+function prevoir() {
+  if (!prevu) {
+    prevu = true;
+    requestAnimationFrame(dessiner);
   }
 }
 
+// The rows of a wait or of the end: the table shows the last of them, the
+// step just run.
 function ajouter(nouvelles) {
   rangees.push(...nouvelles);
-  total = rangees.length > 0 ? rangees[rangees.length - 1].numero : total;
-  const trop = rangees.length - maxRangees;
-  if (trop > 0) {
-    rangees.splice(0, trop);
-    const dessineesRetirees = Math.min(trop, dessinees);
-    for (let i = 0; i < dessineesRetirees; i += 1) {
-      corps.firstElementChild.remove();
-    }
-    dessinees -= dessineesRetirees;
+  if (rangees.length > maxRangees) {
+    rangees.splice(0, rangees.length - maxRangees);
   }
   montrerResume();
+  dessiner();
+  defilant.scrollTop = defilant.scrollHeight;
   dessiner();
 }
 
 function vider() {
-  generation += 1;
   rangees = [];
-  dessinees = 0;
-  total = 0;
-  courante = null;
   corps.replaceChildren();
+  table.setAttribute('aria-rowcount', '1');
   montrerResume();
 }
 
@@ -136,6 +151,7 @@ function enregistrer() {
 // Puts the table in the page and has it follow the current run of
 // `simulateur`, the page's object (page.js).
 export function installerTable(simulateur) {
+  table = document.getElementById('tablePas');
   corps = document.getElementById('corpsPas');
   defilant = document.getElementById('grillePas');
   resume = document.getElementById('resumePas');
@@ -149,9 +165,11 @@ export function installerTable(simulateur) {
       th.textContent = texte;
       tr.appendChild(th);
     }
+    tr.setAttribute('aria-rowindex', '1');
     tete.replaceChildren(tr);
   });
   bouton.addEventListener('click', enregistrer);
+  defilant.addEventListener('scroll', prevoir, { passive: true });
   simulateur.ecouter('lancement', (execution) => {
     vider();
     execution.travailleur.addEventListener('message', ({ data }) => {
@@ -160,6 +178,6 @@ export function installerTable(simulateur) {
       }
     });
   });
-  simulateur.tablePas = { rangees: () => rangees, total: () => total, dessinees: () => dessinees };
+  simulateur.tablePas = { rangees: () => rangees };
   montrerResume();
 }

@@ -245,6 +245,7 @@ const page = {
   montrer(v) {
     vue = v;
   },
+  garderPas: (numero, entrees) => !page.sansTouches || suivi.garder(numero, entrees),
   noterPas: (...rangee) => suivi.noter(...rangee),
   // A run to the end stops before a step with a breakpoint, and waits
   // there as a stepped run does.
@@ -303,7 +304,7 @@ self.onmessage = ({ data: message }) => {
       largeurMaxLigne = message.largeurMaxLigne;
       touchesEnAvance = message.touchesEnAvance;
       page.langue = message.langue;
-      suivi.points = new Set(message.pointsArret ?? []);
+      suivi.poserPoints(message.pointsArret ?? []);
       suivi.cible = message.cible ?? null;
       executer(message).then(
         (statut) => self.postMessage({ type: 'fin', statut }),
@@ -322,7 +323,7 @@ self.onmessage = ({ data: message }) => {
       largeur = message.largeur;
       break;
     case 'points':
-      suivi.points = new Set(message.pas);
+      suivi.poserPoints(message.pas);
       break;
     case 'avancer':
       suivi.cible = message.cible;

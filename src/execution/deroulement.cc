@@ -148,9 +148,10 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
     return true;
   };
   if (console != nullptr && console->montreMachine()) {
-    cycle.pas = [&vue](const Pas& pas) {
+    cycle.pas = [&vue, numero = std::size_t{0},
+                 entrees = lue.instructions.size()](const Pas& pas) mutable {
       vue.noter(pas);
-      plateforme::noterPas(vue.machine());
+      plateforme::noterPas(vue.machine(), ++numero, entrees);
     };
   }
   cycle.fin = [console, &vue, etat](const Memoire& memoire, const std::string& IR) {

@@ -236,7 +236,7 @@ bool sortiesVuesEnsemble() {
 // A console shows a diagnostic as its line on standard error alone.
 void noterDiagnostic(bool, std::size_t, std::size_t, std::string_view, std::string_view) {}
 
-void noterPas(const VueMachine&) {}
+void noterPas(const VueMachine&, std::size_t, std::size_t) {}
 
 }  // namespace plateforme
 

@@ -94,13 +94,19 @@ EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurCo
 });
 
 // One step as a row of the page's table of the steps: the worker keeps the
-// last ones and posts them at the next wait or at the end.
-EM_JS(void, pageNoterPas, (int ligne, int compteurConnu, int compteur, const char* nom,
+// last ones and posts them at the next wait or at the end. Whether it keeps
+// step `numero` of `entrees` is asked first, so that a run to the end
+// spends nothing on the rows that the table would not keep.
+EM_JS(int, pageGarderPas, (double numero, double entrees), {
+  return Module.page.garderPas(numero, entrees) ? 1 : 0;
+});
+
+EM_JS(void, pageNoterPas, (double numero, int ligne, int compteurConnu, int compteur, const char* nom,
                            int longueurNom, const char* argument, int longueurArgument,
                            const char* IR, int longueurIR, const char* MAR, int longueurMAR,
                            const char* MBR, int longueurMBR, int D0, int motStocke,
                            int valeurStockee), {
-  Module.page.noterPas(ligne > 0 ? ligne : null, compteurConnu ? compteur : null,
+  Module.page.noterPas(numero, ligne > 0 ? ligne : null, compteurConnu ? compteur : null,
                        UTF8ToString(nom, longueurNom), UTF8ToString(argument, longueurArgument),
                        UTF8ToString(IR, longueurIR), UTF8ToString(MAR, longueurMAR),
                        UTF8ToString(MBR, longueurMBR), D0, motStocke, valeurStockee);
@@ -205,11 +211,14 @@ bool sortiesVuesEnsemble() {
   return true;
 }
 
-void noterPas(const VueMachine& vue) {
+void noterPas(const VueMachine& vue, std::size_t numero, std::size_t entrees) {
+  if (pageGarderPas(static_cast<double>(numero), static_cast<double>(entrees)) == 0) {
+    return;
+  }
   const bool stocke = vue.motStocke >= 0 &&
                       static_cast<std::size_t>(vue.motStocke) < vue.tailleMemoire &&
                       vue.memoire != nullptr;
-  pageNoterPas(longueur(vue.ligne), vue.compteurConnu ? 1 : 0, vue.compteur, vue.nom.data(),
+  pageNoterPas(static_cast<double>(numero), longueur(vue.ligne), vue.compteurConnu ? 1 : 0, vue.compteur, vue.nom.data(),
                longueur(vue.nom.size()), vue.argument.data(), longueur(vue.argument.size()),
                vue.IR.data(), longueur(vue.IR.size()), vue.MAR.data(), longueur(vue.MAR.size()),
                vue.MBR.data(), longueur(vue.MBR.size()), vue.D0, stocke ? vue.motStocke : -1,

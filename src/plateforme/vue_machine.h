@@ -51,9 +51,10 @@ struct VueMachine {
 
 namespace plateforme {
 
-// Hands the platform the machine after each step of a run, as it runs, for
-// the page's table of the steps; a console has nothing to do with it.
-void noterPas(const VueMachine& vue);
+// Hands the platform the machine after step `numero` (from 1) of a run of
+// `entrees` steps, as it runs, for the page's table of the steps; a console
+// has nothing to do with it.
+void noterPas(const VueMachine& vue, std::size_t numero, std::size_t entrees);
 
 }  // namespace plateforme
 

@@ -36,7 +36,7 @@ after(async () => {
 // marked as the current step.
 function table(page) {
   return page.evaluate(() => {
-    const rangees = Array.from(document.querySelectorAll('#corpsPas tr'));
+    const rangees = Array.from(document.querySelectorAll('#corpsPas tr:not(.espace)'));
     return {
       cellules: rangees.map((tr) => Array.from(tr.children, (c) => c.textContent)),
       marquees: rangees.flatMap((tr, i) =>
@@ -98,28 +98,46 @@ describe('the table of the steps', () => {
     });
   });
 
-  test('a run to the end of 10,050 steps leaves the last 10,000, and says so', async () => {
+  test('a run to the end of 10,050 steps leaves the last 10,000, and says so; the region scrolls over all of them', async () => {
     const source = `DIRECTIVES\nMAIN ORG 0\nPROG\n${'ADD 1\n'.repeat(10048)}STOP 0\n`;
     await avecPage(navigateur, async (page) => {
       await lancer(page, source, { sansTouches: true });
       await attendreFin(page);
-      await page.waitForFunction(() => document.querySelectorAll('#corpsPas tr').length === 10000, delai);
-      const r = await page.evaluate(() => {
-        const rangees = document.querySelectorAll('#corpsPas tr');
-        return {
-          premiere: rangees[0].firstChild.textContent,
-          derniere: rangees[rangees.length - 1].firstChild.textContent,
-          marquee: rangees[rangees.length - 1].getAttribute('aria-current'),
-          resume: document.getElementById('resumePas').textContent,
-        };
-      });
+      await page.waitForFunction(() => simulateur.tablePas.rangees().length > 0, delai);
+      const vue = () =>
+        page.evaluate(() => {
+          const rangees = Array.from(document.querySelectorAll('#corpsPas tr:not(.espace)'));
+          return {
+            numeros: rangees.map((tr) => tr.firstChild.textContent),
+            marquees: rangees.filter((tr) => tr.getAttribute('aria-current') === 'step').length,
+          };
+        });
+      const r = await page.evaluate(() => ({
+        gardees: simulateur.tablePas.rangees().map((r) => r.numero),
+        lignes: document.getElementById('tablePas').getAttribute('aria-rowcount'),
+        resume: document.getElementById('resumePas').textContent,
+      }));
       assert.deepEqual(r, {
-        premiere: '51',
-        derniere: '10050',
-        marquee: 'step',
+        gardees: Array.from({ length: 10000 }, (_, i) => 51 + i),
+        lignes: '10001',
         resume: 'Steps 51 to 10,050 of 10,050: the table keeps the last 10,000.',
       });
+      // The region shows the end, the step just run marked.
+      let v = await vue();
+      assert.equal(v.numeros[v.numeros.length - 1], '10050');
+      assert.equal(v.marquees, 1);
+      assert.ok(v.numeros.length < 200, 'only the rows in sight and a few more are drawn');
       assert.deepEqual(await violationsAxe(page), []);
+      // Scrolled to its top, it shows the first row kept.
+      await page.$eval('#grillePas', (g) => {
+        g.scrollTop = 0;
+      });
+      await page.waitForFunction(
+        () => document.querySelector('#corpsPas tr:not(.espace)')?.firstChild.textContent === '51',
+        delai,
+      );
+      v = await vue();
+      assert.equal(v.marquees, 0);
     });
   });
 
@@ -163,7 +181,7 @@ describe('the table of the steps', () => {
           sansTouches: true,
         });
         await attendreFin(page);
-        await page.waitForFunction(() => document.querySelectorAll('#corpsPas tr').length === 3, delai);
+        await page.waitForFunction(() => document.querySelectorAll('#corpsPas tr:not(.espace)').length === 3, delai);
         assert.ok(
           await page.evaluate(
             () =>
