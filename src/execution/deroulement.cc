@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "attentes.h"
 #include "chargement.h"
 #include "diagnostic.h"
 #include "etat_execution.h"
@@ -47,6 +48,15 @@ std::vector<std::string> fichiersDuDossier() {
   return noms;
 }
 
+// True when the source is New.asm, the one by default, and its open gave
+// `erreur` because no file of that name exists at all.
+bool sourceParDefautAbsente(const std::string& source, int erreur) {
+  std::error_code ignore;
+  return erreur == ENOENT && source == nomSourceParDefaut &&
+         !std::filesystem::exists(
+             std::filesystem::symlink_status(std::filesystem::u8path(source), ignore));
+}
+
 // The diagnostic of the source named `source` that cannot be opened, for
 // the `erreur` that the open gave. When no file of the name exists at all, and the folder
 // holds one of a near name, that name is given: a folder where the near name
@@ -62,8 +72,7 @@ Diagnostic diagnosticOuverture(const std::string& source, int erreur) {
     erreur = EISDIR;
   }
   const std::string texte = std::strerror(erreur);
-  if (erreur == ENOENT && source == nomSourceParDefaut &&
-      !std::filesystem::exists(std::filesystem::symlink_status(nom, ignore))) {
+  if (sourceParDefautAbsente(source, erreur)) {
     if (const auto voisin = nomVoisin(nomSourceParDefaut, fichiersDuDossier())) {
       const bool espace = voisin->find(' ') != std::string::npos;
       const std::string montre = espace ? '"' + echapper(*voisin) + '"' : echapper(*voisin);
@@ -71,6 +80,23 @@ Diagnostic diagnosticOuverture(const std::string& source, int erreur) {
     }
   }
   return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
+}
+
+// The line after the diagnostic of a source that cannot be opened, for the
+// `erreur` that the open gave: when New.asm is missing, what the platform
+// advises (see plateforme::conseilSansSource), in the run's language; empty
+// otherwise.
+std::string conseilOuverture(const Contexte& contexte, int erreur) {
+  if (!sourceParDefautAbsente(contexte.source.nom, erreur)) {
+    return std::string();
+  }
+  const plateforme::ConseilSansSource conseil = plateforme::conseilSansSource();
+  std::string ligne;
+  if (!conseil.modele.empty()) {
+    ajouterTexte(ligne, contexte.langue.traduire(conseil.modele),
+                 {echapperNom(conseil.dossierExemples), echapperNom(conseil.programme)});
+  }
+  return ligne;
 }
 
 // The file's bytes read again from a position of their own, the file's left
@@ -154,7 +180,11 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
       plateforme::noterPas(vue.machine(), ++numero, entrees);
     };
   }
-  cycle.fin = [console, &vue, etat](const Memoire& memoire, const std::string& IR) {
+  const std::vector<std::optional<Symbole>> symboles =
+      symbolesAttendus(contexte.attentes, lue.directives);
+  cycle.fin = [&contexte, &symboles, console, &vue, etat](const Memoire& memoire,
+                                                          const std::string& IR) {
+    contexte.verifications = verifier(contexte.attentes, memoire, symboles);
     if (console != nullptr) {
       console->montrer(vue.machine());
     }
@@ -187,7 +217,8 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
     if (erreur == EINTR) {
       return 1;
     }
-    contexte.signalement.signaler(diagnosticOuverture(contexte.source.nom, erreur));
+    contexte.signalement.signaler(diagnosticOuverture(contexte.source.nom, erreur),
+                                  conseilOuverture(contexte, erreur));
     return 1;
   }
   // The reader has a large buffer of its own.
@@ -227,6 +258,44 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
   return deroulerSource(contexte, source, tailleTampon, std::move(lue));
 }
 
+int deroulerOptions(Contexte& contexte, const Options& options) {
+  if (options.source) {
+    contexte.nommerSource(*options.source);
+  }
+  if (options.etat) {
+    contexte.demanderEtat(*options.etat);
+  }
+  contexte.attentes = options.attentes;
+  contexte.verifications.reset();
+  const int statut = deroulerFichier(contexte, LecteurMots::TAILLE_TAMPON, SourceLue());
+  // The checks count only for a run that reached its end: any other end
+  // leaves them not run.
+  std::vector<Verification> verifications;
+  if (statut == 0 && contexte.verifications && plateforme::statutArret() == 0 &&
+      contexte.sortie.bon()) {
+    verifications = std::move(*contexte.verifications);
+  } else {
+    verifications = verificationsNonExecutees(contexte.attentes);
+  }
+  for (const Verification& verification : verifications) {
+    if (const auto echec = diagnosticVerification(verification)) {
+      contexte.signalement.signaler(*echec);
+    }
+  }
+  if (EtatExecution* const etat = contexte.etat.etat()) {
+    etat->noterVerifications(jsonVerifications(verifications));
+  }
+  const int statutSortie = contexte.signalement.terminer();
+  int fin = statutSortie != 0 ? statutSortie : statut;
+  if (fin == 0) {
+    fin = statutVerifications(verifications);
+  }
+  if (plateforme::statutArret() != 0) {
+    fin = plateforme::statutArret();
+  }
+  return contexte.signalement.conclureEtat(fin);
+}
+
 namespace {
 
 // The run once its context is made: the command line, the run, its end.
@@ -238,19 +307,7 @@ int executer(Contexte& contexte, int argc, const char* const* argv) {
     const int statutSortie = contexte.signalement.terminer();
     return statutSortie != 0 ? statutSortie : statutLigne;
   }
-  if (options->source) {
-    contexte.nommerSource(*options->source);
-  }
-  if (options->etat) {
-    contexte.demanderEtat(*options->etat);
-  }
-  const int statut = deroulerFichier(contexte, LecteurMots::TAILLE_TAMPON, SourceLue());
-  const int statutSortie = contexte.signalement.terminer();
-  int fin = statutSortie != 0 ? statutSortie : statut;
-  if (plateforme::statutArret() != 0) {
-    fin = plateforme::statutArret();
-  }
-  fin = contexte.signalement.conclureEtat(fin);
+  const int fin = deroulerOptions(contexte, *options);
   plateforme::finirArret();
   return fin;
 }
