@@ -104,12 +104,15 @@ EM_JS(int, pageGarderPas, (double numero, double entrees), {
 EM_JS(void, pageNoterPas, (double numero, int ligne, int compteurConnu, int compteur, const char* nom,
                            int longueurNom, const char* argument, int longueurArgument,
                            const char* IR, int longueurIR, const char* MAR, int longueurMAR,
-                           const char* MBR, int longueurMBR, int D0, int motStocke,
-                           int valeurStockee), {
+                           const char* MBR, int longueurMBR, int coupes, int D0,
+                           int motStocke, int valeurStockee), {
+  var texte = function(debut, longueur, bit) {
+    return UTF8ToString(debut, longueur) + (coupes & bit ? String.fromCharCode(0x2026) : "");
+  };
   Module.page.noterPas(numero, ligne > 0 ? ligne : null, compteurConnu ? compteur : null,
-                       UTF8ToString(nom, longueurNom), UTF8ToString(argument, longueurArgument),
-                       UTF8ToString(IR, longueurIR), UTF8ToString(MAR, longueurMAR),
-                       UTF8ToString(MBR, longueurMBR), D0, motStocke, valeurStockee);
+                       texte(nom, longueurNom, 1), texte(argument, longueurArgument, 2),
+                       texte(IR, longueurIR, 4), texte(MAR, longueurMAR, 8),
+                       texte(MBR, longueurMBR, 16), D0, motStocke, valeurStockee);
 });
 
 // In a run to the end, whether the next step has a breakpoint: the run then
@@ -134,6 +137,21 @@ EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char
 // A length the page's calls take; the texts of a step are far shorter.
 int longueur(std::size_t n) {
   return n < 0x7FFFFFFF ? static_cast<int>(n) : 0x7FFFFFFF;
+}
+
+// The bytes of a text that a cell of the table of the steps holds: the
+// first ones of a long text (an operand of megabytes), cut where a
+// character starts; its bit in `coupes` is set when the text is cut.
+constexpr std::size_t longueurCellule = 200;
+int cellule(std::string_view texte, int bit, int& coupes) {
+  std::size_t n = std::min(texte.size(), longueurCellule);
+  while (n > 0 && n < texte.size() && (static_cast<unsigned char>(texte[n]) & 0xC0u) == 0x80u) {
+    --n;
+  }
+  if (n < texte.size()) {
+    coupes |= bit;
+  }
+  return static_cast<int>(n);
 }
 
 void montrerVue(const VueMachine& vue) {
@@ -223,11 +241,16 @@ void noterPas(const VueMachine& vue, std::size_t numero, std::size_t entrees) {
   const bool stocke = vue.motStocke >= 0 &&
                       static_cast<std::size_t>(vue.motStocke) < vue.tailleMemoire &&
                       vue.memoire != nullptr;
-  pageNoterPas(static_cast<double>(numero), longueur(vue.ligne), vue.compteurConnu ? 1 : 0, vue.compteur, vue.nom.data(),
-               longueur(vue.nom.size()), vue.argument.data(), longueur(vue.argument.size()),
-               vue.IR.data(), longueur(vue.IR.size()), vue.MAR.data(), longueur(vue.MAR.size()),
-               vue.MBR.data(), longueur(vue.MBR.size()), vue.D0, stocke ? vue.motStocke : -1,
-               stocke ? vue.memoire[vue.motStocke] : 0);
+  int coupes = 0;
+  const int nom = cellule(vue.nom, 1, coupes);
+  const int argument = cellule(vue.argument, 2, coupes);
+  const int IR = cellule(vue.IR, 4, coupes);
+  const int MAR = cellule(vue.MAR, 8, coupes);
+  const int MBR = cellule(vue.MBR, 16, coupes);
+  pageNoterPas(static_cast<double>(numero), longueur(vue.ligne), vue.compteurConnu ? 1 : 0,
+               vue.compteur, vue.nom.data(), nom, vue.argument.data(), argument, vue.IR.data(), IR,
+               vue.MAR.data(), MAR, vue.MBR.data(), MBR, coupes, vue.D0,
+               stocke ? vue.motStocke : -1, stocke ? vue.memoire[vue.motStocke] : 0);
 }
 
 void noterDiagnostic(bool erreur, std::size_t ligne, std::size_t colonne,
