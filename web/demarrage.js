@@ -1,10 +1,11 @@
 // The page's one script, which the build bundles from this module: it puts
 // the page's parts in place in the order that each needs of the others
 // (its texts, the runs and the terminal, the editor, the stepping buttons
-// and the machine panel), then gives the page's object to the tests and
+// and the machine panel, the drawing of the machine), then gives the page's object to the tests and
 // the curious as window.simulateur, with the page's texts.
 import { installerEditeur } from './editeur.mjs';
 import * as langue from './langue.js';
+import { installerLecon } from './lecon.js';
 import { installerPage } from './page.js';
 import { installerPas } from './pas.js';
 
@@ -12,5 +13,6 @@ langue.installerLangue();
 const simulateur = installerPage();
 simulateur.editeur = installerEditeur(simulateur);
 installerPas(simulateur);
+installerLecon(simulateur);
 simulateur.langue = langue;
 window.simulateur = simulateur;

@@ -18,7 +18,8 @@
 // characters of the program's text as symbols, and the prompt and its
 // erasure as the platform layer writes them. `sortie` and `erreur` are the
 // bytes of standard output and standard error as the program wrote them.
-// `vue` is the last machine view shown since the batch before; `attentes`
+// `vue` is the last machine view shown since the batch before, with the
+// lines that its step wrote (`lignes`) and the program around it; `attentes`
 // the waits begun, `consommees` the keys they took, `bloque` whether the run
 // now waits for a key; `coupees` the lines cut in `texte` so far.
 //
@@ -181,8 +182,17 @@ function envoyer(bloque = false) {
   dernierEnvoi = performance.now();
 }
 
+// The first bytes of standard output that the step under way has
+// written, for the drawing of the machine: its lines.
+const octetsPas = new Uint8Array(1 << 16);
+let longueurPas = 0;
+
 // The byte devices of standard output (1) and standard error (2).
 function recevoir(descripteur, octet) {
+  if (descripteur === 1 && longueurPas < octetsPas.length) {
+    octetsPas[longueurPas] = octet;
+    longueurPas += 1;
+  }
   if (descripteur !== descripteurCourant) {
     fermerMorceau();
     descripteurCourant = descripteur;
@@ -225,8 +235,21 @@ const page = {
       reveil = reprendre;
     });
   },
+  // The view of the machine after a step, with the step's lines, then the
+  // rest of it and the entries of the program around the step.
   montrer(v) {
     vue = v;
+    vue.lignes = new TextDecoder().decode(octetsPas.subarray(0, longueurPas));
+    vue.programme = [];
+  },
+  montrerPas(champs) {
+    Object.assign(vue, champs);
+  },
+  montrerEntree(indice, nom, argument) {
+    vue.programme.push({ indice, nom, argument });
+  },
+  debutPas() {
+    longueurPas = 0;
   },
   noterDiagnostic(d) {
     fermerMorceau();

@@ -21,9 +21,15 @@ class VueCycle {
   void noter(const Pas& pas);
 
  private:
+  // The entries of the table around the one just run.
+  void noterEntrees(const Pas& pas);
+
   VueMachine vue;
   std::string MAR;
   std::string MBR;
+  // IR after the step before, and as the step found it.
+  std::string IRPrecedent;
+  std::string IRAvant;
 };
 
 #endif

@@ -37,6 +37,11 @@ struct Pas {
   const Symbole* symbole;
   const Memoire& memoire;
   const std::string& IR;
+  // The instruction table, the index of the entry just run in it, and the
+  // directive table.
+  const std::vector<Instruction>& instructions;
+  std::size_t indice;
+  const TableDirectives& directives;
 };
 
 // What the cycle asks of the run and tells it.

@@ -93,6 +93,37 @@ EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurCo
   });
 });
 
+// The rest of the view: the machine as the step found it, the steps run,
+// the operand's directives and whether a number kept its low 16 bits.
+EM_JS(void, pageMontrerPas, (int D0Avant, const char* IRAvant, int longueurIRAvant,
+                             int compteurAvantConnu, int compteurAvant, int etapes, int entree,
+                             int symboleCherche, const std::int16_t* valeurs, int nombreValeurs,
+                             int enveloppe), {
+  Module.page.montrerPas({
+    D0Avant: D0Avant,
+    IRAvant: UTF8ToString(IRAvant, longueurIRAvant),
+    compteurAvant: compteurAvantConnu ? compteurAvant : null,
+    etapes: etapes,
+    entree: entree,
+    valeursSymbole: symboleCherche
+      ? Array.from(HEAP16.subarray(valeurs >> 1, (valeurs >> 1) + nombreValeurs))
+      : null,
+    enveloppe: enveloppe !== 0,
+  });
+});
+
+// One entry of the instruction table around the one just run, at `indice`.
+EM_JS(void, pageMontrerEntree, (int indice, const char* nom, int longueurNom,
+                                const char* argument, int longueurArgument), {
+  Module.page.montrerEntree(indice, UTF8ToString(nom, longueurNom),
+                            UTF8ToString(argument, longueurArgument));
+});
+
+// A step begins: the lines written from now on are its own.
+EM_JS(void, pageDebutPas, (), {
+  Module.page.debutPas();
+});
+
 // One diagnostic or warning as the page's record of it.
 EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char* identifiant,
                                   int longueurIdentifiant, const char* texte, int longueurTexte), {
@@ -105,6 +136,10 @@ EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char
   });
 });
 // clang-format on
+
+// The bytes of a word of the program that the page's drawing is given:
+// it shows far fewer.
+constexpr std::size_t coteEntree = 1024;
 
 // A length the page's calls take; the texts of a step are far shorter.
 int longueur(std::size_t n) {
@@ -119,6 +154,17 @@ void montrerVue(const VueMachine& vue) {
               vue.compteur, longueur(vue.ligne), vue.MAR.data(), longueur(vue.MAR.size()),
               vue.MBR.data(), longueur(vue.MBR.size()), vue.motStocke, vue.memoire,
               longueur(vue.tailleMemoire));
+  pageMontrerPas(vue.D0Avant, vue.IRAvant.data(), longueur(vue.IRAvant.size()),
+                 vue.compteurAvantConnu ? 1 : 0, vue.compteurAvant, longueur(vue.etapes),
+                 longueur(vue.entree), vue.symboleCherche ? 1 : 0, vue.valeursSymbole,
+                 longueur(vue.nombreValeursSymbole), vue.enveloppe ? 1 : 0);
+  for (std::size_t i = 0; i < vue.nombreEntrees; ++i) {
+    const std::string_view nom = vue.nomsEntrees[i];
+    const std::string_view argument = vue.argumentsEntrees[i];
+    pageMontrerEntree(longueur(vue.premiereEntree + i), nom.data(),
+                      longueur(std::min(nom.size(), coteEntree)), argument.data(),
+                      longueur(std::min(argument.size(), coteEntree)));
+  }
 }
 
 }  // namespace
@@ -219,9 +265,11 @@ bool Console::pause(const VueMachine& vue) {
     return false;
   }
   if (pageSansTouches() != 0) {
+    pageDebutPas();
     return true;
   }
   montrerVue(vue);
+  pageDebutPas();
   // The rows that the prompt takes as it is written: a terminal narrowed
   // during the wait keeps the row it is on as it was.
   const char* const invite = etat->langue.traduire(plateforme::invitePause);
