@@ -11,7 +11,7 @@ const ns = 'http://www.w3.org/2000/svg';
 // The characters of a value that a box shows; the rest is cut, with …,
 // and its title holds it whole.
 const largeurValeur = 16;
-const largeurEntree = 22;
+const largeurEntree = 20;
 
 // The boxes: where, their name, the id of their value's text.
 const boites = {
@@ -143,7 +143,8 @@ export class DessinChemin {
           titre.textContent = nomsTraduits[id]();
         });
       }
-      const texte = element('text', { x: x + 6, y: y + 36, class: 'valeur' }, g);
+      const petite = id === 'sortie' || id === 'directives';
+      const texte = element('text', { x: x + 6, y: y + 36, class: petite ? 'valeur petite' : 'valeur' }, g);
       const valeurTexte = element('tspan', { id: valeur }, texte);
       this.valeurs[id] = { texte, valeurTexte, titre: null };
     }
@@ -228,7 +229,7 @@ export class DessinChemin {
         const hors = pas.horsMemoire.map((a) => t('no word {0}', a));
         texte = [...mots, ...hors].join('; ') || t('nothing written');
       }
-      this.ecrire('memoire', texte, 40);
+      this.ecrire('memoire', texte, 36);
     });
   }
 

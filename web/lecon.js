@@ -185,4 +185,21 @@ export function installerLecon(simulateurDonne) {
   }
   bouton.addEventListener('click', transfertSuivant);
   montrerPosition();
+  // For the tests: the transfers of a view and their sentences, and the
+  // step's summary, in the page's language of the moment.
+  simulateur.lecon = {
+    phrases(vue) {
+      const transferts = transfertsDuPas(vue);
+      return transferts === null
+        ? null
+        : {
+            transferts: transferts.liste.map((x) => ({
+              id: x.entree.id,
+              ligne: x.ligne,
+              phrase: phraseDe(x, transferts.pas),
+            })),
+            resume: resumeDe(transferts.pas, transferts.apres.PC),
+          };
+    },
+  };
 }

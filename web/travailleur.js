@@ -182,16 +182,22 @@ function envoyer(bloque = false) {
   dernierEnvoi = performance.now();
 }
 
-// The first bytes of standard output that the step under way has
-// written, for the drawing of the machine: its lines.
+// The first bytes of standard output from the start of the step under way
+// on, for the drawing of the machine: its lines. The run tells where each
+// step starts, in bytes of standard output, before it hands them over.
 const octetsPas = new Uint8Array(1 << 16);
 let longueurPas = 0;
+let debutPas = 0;
+let octetsSortie = 0;
 
 // The byte devices of standard output (1) and standard error (2).
 function recevoir(descripteur, octet) {
-  if (descripteur === 1 && longueurPas < octetsPas.length) {
-    octetsPas[longueurPas] = octet;
-    longueurPas += 1;
+  if (descripteur === 1) {
+    if (octetsSortie >= debutPas && longueurPas < octetsPas.length) {
+      octetsPas[longueurPas] = octet;
+      longueurPas += 1;
+    }
+    octetsSortie += 1;
   }
   if (descripteur !== descripteurCourant) {
     fermerMorceau();
@@ -239,17 +245,23 @@ const page = {
   // rest of it and the entries of the program around the step.
   montrer(v) {
     vue = v;
-    vue.lignes = new TextDecoder().decode(octetsPas.subarray(0, longueurPas));
     vue.programme = [];
   },
+  // The step's lines are those up to the view's place in standard output.
   montrerPas(champs) {
     Object.assign(vue, champs);
+    const fin = Math.min(Math.max(champs.positionSortie - debutPas, 0), longueurPas);
+    vue.lignes = new TextDecoder().decode(octetsPas.subarray(0, fin));
   },
   montrerEntree(indice, nom, argument) {
     vue.programme.push({ indice, nom, argument });
   },
-  debutPas() {
-    longueurPas = 0;
+  debutPas(position) {
+    // What has come of the new step already stays.
+    const deja = Math.max(Math.min(octetsSortie - position, longueurPas), 0);
+    octetsPas.copyWithin(0, longueurPas - deja, longueurPas);
+    longueurPas = deja;
+    debutPas = position;
   },
   noterDiagnostic(d) {
     fermerMorceau();

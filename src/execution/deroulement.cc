@@ -139,6 +139,7 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
   Cycle cycle;
   cycle.debut = [&vue](const Memoire& memoire) { vue.commencer(memoire); };
   cycle.attendre = [&contexte, &vue, etat] {
+    vue.noterSortie(contexte.sortie.position());
     if (!contexte.attendre(vue.machine())) {
       return false;
     }
@@ -150,8 +151,14 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
   if (console != nullptr && console->montreMachine()) {
     cycle.pas = [&vue](const Pas& pas) { vue.noter(pas); };
   }
-  cycle.fin = [console, &vue, etat](const Memoire& memoire, const std::string& IR) {
+  cycle.fin = [&contexte, console, &vue, etat](const Memoire& memoire, const std::string& IR) {
     if (console != nullptr) {
+      // A console that shows the machine is shown the last step's lines
+      // before its view.
+      if (console->montreMachine()) {
+        contexte.signalement.viderSorties();
+      }
+      vue.noterSortie(contexte.sortie.position());
       console->montrer(vue.machine());
     }
     if (etat != nullptr) {

@@ -4,6 +4,7 @@
 #ifndef SIMULATEUR_VUE_CYCLE_H
 #define SIMULATEUR_VUE_CYCLE_H
 
+#include <cstdint>
 #include <string>
 
 #include "interactions.h"
@@ -19,6 +20,9 @@ class VueCycle {
 
   // The step `pas` has run.
   void noter(const Pas& pas);
+
+  // Standard output holds `position` bytes as the view is shown.
+  void noterSortie(std::uint64_t position) { vue.positionSortie = position; }
 
  private:
   // The entries of the table around the one just run.
