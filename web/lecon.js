@@ -76,7 +76,8 @@ function valeursVides(vue) {
 
 function resume() {
   if (etape?.transferts == null) {
-    return etape === null ? '' : t('The machine waits for its first step.');
+    // A step whose lines were too long to keep is shown without them.
+    return etape === null || etape.vue.etapes > 0 ? '' : t('The machine waits for its first step.');
   }
   return resumeDe(etape.transferts.pas, etape.transferts.apres.PC);
 }

@@ -110,7 +110,7 @@ function valeursAvant(vue) {
 // before the first (avant) and after the last (apres); none before the
 // first step.
 export function transfertsDuPas(vue) {
-  if (vue === null || !(vue.etapes > 0)) {
+  if (vue === null || !(vue.etapes > 0) || vue.lignes === null) {
     return null;
   }
   const pas = decrirePas(vue);

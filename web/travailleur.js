@@ -182,21 +182,17 @@ function envoyer(bloque = false) {
   dernierEnvoi = performance.now();
 }
 
-// The first bytes of standard output from the start of the step under way
-// on, for the drawing of the machine: its lines. The run tells where each
-// step starts, in bytes of standard output, before it hands them over.
-const octetsPas = new Uint8Array(1 << 16);
-let longueurPas = 0;
-let debutPas = 0;
+// The last bytes of standard output, for the drawing of the machine: a
+// view tells where its step's lines start and end in the bytes of
+// standard output, which the ring holds unless the step wrote more.
+const tailleAnneau = 1 << 16;
+const anneau = new Uint8Array(tailleAnneau);
 let octetsSortie = 0;
 
 // The byte devices of standard output (1) and standard error (2).
 function recevoir(descripteur, octet) {
   if (descripteur === 1) {
-    if (octetsSortie >= debutPas && longueurPas < octetsPas.length) {
-      octetsPas[longueurPas] = octet;
-      longueurPas += 1;
-    }
+    anneau[octetsSortie & (tailleAnneau - 1)] = octet;
     octetsSortie += 1;
   }
   if (descripteur !== descripteurCourant) {
@@ -211,6 +207,18 @@ function recevoir(descripteur, octet) {
   } else if (((n + 1) & 0x3fff) === 0 && performance.now() - dernierEnvoi > delaiEnvoi) {
     envoyer();
   }
+}
+
+// The text of the bytes of standard output from `debut` to `fin`.
+function lignesPas(debut, fin) {
+  if (debut < octetsSortie - tailleAnneau || fin < debut) {
+    return null;
+  }
+  const octets = new Uint8Array(fin - debut);
+  for (let i = debut; i < fin; i += 1) {
+    octets[i - debut] = anneau[i & (tailleAnneau - 1)];
+  }
+  return new TextDecoder().decode(octets);
 }
 
 // What the platform layer (plateforme_web.cc) calls, as Module.page.
@@ -247,21 +255,13 @@ const page = {
     vue = v;
     vue.programme = [];
   },
-  // The step's lines are those up to the view's place in standard output.
+  // The step's lines, null when the ring no longer holds their start.
   montrerPas(champs) {
     Object.assign(vue, champs);
-    const fin = Math.min(Math.max(champs.positionSortie - debutPas, 0), longueurPas);
-    vue.lignes = new TextDecoder().decode(octetsPas.subarray(0, fin));
+    vue.lignes = lignesPas(champs.debutPas, Math.min(champs.positionSortie, octetsSortie));
   },
   montrerEntree(indice, nom, argument) {
     vue.programme.push({ indice, nom, argument });
-  },
-  debutPas(position) {
-    // What has come of the new step already stays.
-    const deja = Math.max(Math.min(octetsSortie - position, longueurPas), 0);
-    octetsPas.copyWithin(0, longueurPas - deja, longueurPas);
-    longueurPas = deja;
-    debutPas = position;
   },
   noterDiagnostic(d) {
     fermerMorceau();

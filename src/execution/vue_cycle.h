@@ -21,8 +21,12 @@ class VueCycle {
   // The step `pas` has run.
   void noter(const Pas& pas);
 
-  // Standard output holds `position` bytes as the view is shown.
-  void noterSortie(std::uint64_t position) { vue.positionSortie = position; }
+  // Standard output holds `position` bytes as the view is shown: the step
+  // shown began where the view before was shown.
+  void noterSortie(std::uint64_t position) {
+    vue.debutPas = vue.positionSortie;
+    vue.positionSortie = position;
+  }
 
  private:
   // The entries of the table around the one just run.

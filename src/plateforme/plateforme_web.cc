@@ -98,8 +98,9 @@ EM_JS(void, pageMontrer, (int D0, const char* IR, int longueurIR, int compteurCo
 EM_JS(void, pageMontrerPas, (int D0Avant, const char* IRAvant, int longueurIRAvant,
                              int compteurAvantConnu, int compteurAvant, int etapes, int entree,
                              int symboleCherche, const std::int16_t* valeurs, int nombreValeurs,
-                             int enveloppe, double positionSortie), {
+                             int enveloppe, double debutPas, double positionSortie), {
   Module.page.montrerPas({
+    debutPas: debutPas,
     positionSortie: positionSortie,
     D0Avant: D0Avant,
     IRAvant: UTF8ToString(IRAvant, longueurIRAvant),
@@ -118,12 +119,6 @@ EM_JS(void, pageMontrerEntree, (int indice, const char* nom, int longueurNom,
                                 const char* argument, int longueurArgument), {
   Module.page.montrerEntree(indice, UTF8ToString(nom, longueurNom),
                             UTF8ToString(argument, longueurArgument));
-});
-
-// A step begins once standard output holds `position` bytes: the lines
-// written from there on are its own.
-EM_JS(void, pageDebutPas, (double position), {
-  Module.page.debutPas(position);
 });
 
 // One diagnostic or warning as the page's record of it.
@@ -160,7 +155,7 @@ void montrerVue(const VueMachine& vue) {
                  vue.compteurAvantConnu ? 1 : 0, vue.compteurAvant, longueur(vue.etapes),
                  longueur(vue.entree), vue.symboleCherche ? 1 : 0, vue.valeursSymbole,
                  longueur(vue.nombreValeursSymbole), vue.enveloppe ? 1 : 0,
-                 static_cast<double>(vue.positionSortie));
+                 static_cast<double>(vue.debutPas), static_cast<double>(vue.positionSortie));
   for (std::size_t i = 0; i < vue.nombreEntrees; ++i) {
     const std::string_view nom = vue.nomsEntrees[i];
     const std::string_view argument = vue.argumentsEntrees[i];
@@ -268,11 +263,9 @@ bool Console::pause(const VueMachine& vue) {
     return false;
   }
   if (pageSansTouches() != 0) {
-    pageDebutPas(static_cast<double>(vue.positionSortie));
     return true;
   }
   montrerVue(vue);
-  pageDebutPas(static_cast<double>(vue.positionSortie));
   // The rows that the prompt takes as it is written: a terminal narrowed
   // during the wait keeps the row it is on as it was.
   const char* const invite = etat->langue.traduire(plateforme::invitePause);

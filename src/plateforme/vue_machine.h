@@ -51,9 +51,10 @@ struct VueMachine {
   std::string_view IRAvant;
   bool compteurAvantConnu = false;
   std::int32_t compteurAvant = 0;
-  // The bytes of standard output that the run had written when the view
-  // was taken, those not flushed yet included: a step's lines are those
-  // between its view and the view before.
+  // The bytes of standard output that the run had written, those not
+  // flushed yet included, when the step began and when the view was taken:
+  // the step's lines are the bytes between.
+  std::uint64_t debutPas = 0;
   std::uint64_t positionSortie = 0;
   // The steps run so far; 0 before the first.
   std::size_t etapes = 0;
