@@ -155,6 +155,7 @@ function fermerMorceau() {
 
 function envoyer(bloque = false) {
   fermerMorceau();
+  garderQueue();
   const sortie = tampons[1].slice(0, longueurs[1]);
   const erreur = tampons[2].slice(0, longueurs[2]);
   self.postMessage(
@@ -182,19 +183,16 @@ function envoyer(bloque = false) {
   dernierEnvoi = performance.now();
 }
 
-// The last bytes of standard output, for the drawing of the machine: a
-// view tells where its step's lines start and end in the bytes of
-// standard output, which the ring holds unless the step wrote more.
-const tailleAnneau = 1 << 16;
-const anneau = new Uint8Array(tailleAnneau);
-let octetsSortie = 0;
+// For the drawing of the machine, a view tells where its step's lines
+// start and end in the bytes of standard output: the bytes of standard
+// output before its buffer, and the last of them, up to tailleQueue, keep
+// them once the buffer is posted.
+const tailleQueue = 1 << 16;
+let avantTampon = 0;
+let queue = new Uint8Array(0);
 
 // The byte devices of standard output (1) and standard error (2).
 function recevoir(descripteur, octet) {
-  if (descripteur === 1) {
-    anneau[octetsSortie & (tailleAnneau - 1)] = octet;
-    octetsSortie += 1;
-  }
   if (descripteur !== descripteurCourant) {
     fermerMorceau();
     descripteurCourant = descripteur;
@@ -209,16 +207,32 @@ function recevoir(descripteur, octet) {
   }
 }
 
-// The text of the bytes of standard output from `debut` to `fin`.
+// The text of the bytes of standard output from `debut` to `fin`; null
+// when the queue no longer holds their start.
 function lignesPas(debut, fin) {
-  if (debut < octetsSortie - tailleAnneau || fin < debut) {
+  const finConnue = Math.min(fin, avantTampon + longueurs[1]);
+  if (debut < avantTampon - queue.length || finConnue < debut) {
     return null;
   }
-  const octets = new Uint8Array(fin - debut);
-  for (let i = debut; i < fin; i += 1) {
-    octets[i - debut] = anneau[i & (tailleAnneau - 1)];
-  }
+  const debutQueue = avantTampon - queue.length;
+  const deQueue = queue.subarray(debut - debutQueue, Math.max(Math.min(finConnue, avantTampon) - debutQueue, 0));
+  const duTampon = tampons[1].subarray(Math.max(debut - avantTampon, 0), Math.max(finConnue - avantTampon, 0));
+  const octets = new Uint8Array(deQueue.length + duTampon.length);
+  octets.set(deQueue, 0);
+  octets.set(duTampon, deQueue.length);
   return new TextDecoder().decode(octets);
+}
+
+// Keeps the end of standard output's buffer as it is posted.
+function garderQueue() {
+  const n = longueurs[1];
+  const garde = Math.min(tailleQueue, queue.length + n);
+  const nouvelle = new Uint8Array(garde);
+  const deQueue = garde - Math.min(n, garde);
+  nouvelle.set(queue.subarray(queue.length - deQueue), 0);
+  nouvelle.set(tampons[1].subarray(n - (garde - deQueue), n), deQueue);
+  queue = nouvelle;
+  avantTampon += n;
 }
 
 // What the platform layer (plateforme_web.cc) calls, as Module.page.
@@ -258,7 +272,7 @@ const page = {
   // The step's lines, null when the ring no longer holds their start.
   montrerPas(champs) {
     Object.assign(vue, champs);
-    vue.lignes = lignesPas(champs.debutPas, Math.min(champs.positionSortie, octetsSortie));
+    vue.lignes = lignesPas(champs.debutPas, champs.positionSortie);
   },
   montrerEntree(indice, nom, argument) {
     vue.programme.push({ indice, nom, argument });

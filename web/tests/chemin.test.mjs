@@ -7,8 +7,10 @@
 // and the live region.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { entrees } from '../chemin_donnees.js';
 import { transfertsDuPas } from '../transferts.js';
@@ -31,6 +33,8 @@ import {
   lancer,
   lancerNavigateur,
 } from './navigateur.mjs';
+
+const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 let navigateur;
 let fermerNavigateur;
@@ -434,6 +438,29 @@ describe('Run slowly and a run to the end', () => {
       }
       assert.deepEqual(vus, exempleCommenteAttendu.at(-1));
     });
+  });
+
+  test('a long run to the end, its output posted in many batches, shows its last step\'s own lines', async () => {
+    const generation = spawnSync('python3', [path.join(racine, 'bench', 'generer.py'), '30000', '10'], {
+      maxBuffer: 1 << 26,
+    });
+    const dossier = dossierAvecSource(generation.stdout);
+    try {
+      const sortie = consoleJusquAuBout(dossier).sortie.toString('utf8');
+      const derniere = sortie.slice(sortie.lastIndexOf('\n\nphase FETCH')).split('\n').slice(0, -1);
+      await avecPage(navigateur, async (page) => {
+        await lancer(page, generation.stdout, { sansTouches: true });
+        await attendreFin(page);
+        const bulles = [];
+        while (!(await page.$eval('#transfert', (b) => b.disabled))) {
+          await page.click('#transfert');
+          bulles.push((await instantane(page)).split(' | ')[0]);
+        }
+        assert.deepEqual(bulles, derniere);
+      });
+    } finally {
+      fs.rmSync(dossier, { recursive: true, force: true });
+    }
   });
 });
 
