@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -34,26 +33,24 @@ std::uint64_t coutRun(std::uint64_t taille) {
 }
 
 // The budget shared by the runs: a run takes its share before it starts
-// and waits while the others hold too much of it.
+// and waits while the others hold too much of it. The wait is a short
+// sleep over again: libstdc++'s mutexes ask for more of the system than
+// POSIX.1-2008, and the wait comes only while huge sources run.
 class Budget {
  public:
   void prendre(std::uint64_t part) {
-    std::unique_lock<std::mutex> verrou(mutex);
-    libere.wait(verrou, [this, part] { return pris + part <= budgetMemoire; });
-    pris += part;
-  }
-  void rendre(std::uint64_t part) {
-    {
-      const std::lock_guard<std::mutex> verrou(mutex);
-      pris -= part;
+    std::uint64_t avant = pris.load();
+    while (avant + part > budgetMemoire || !pris.compare_exchange_weak(avant, avant + part)) {
+      if (avant + part > budgetMemoire) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        avant = pris.load();
+      }
     }
-    libere.notify_all();
   }
+  void rendre(std::uint64_t part) { pris.fetch_sub(part); }
 
  private:
-  std::mutex mutex;
-  std::condition_variable libere;
-  std::uint64_t pris = 0;
+  std::atomic<std::uint64_t> pris{0};
 };
 
 // Holds a share of the budget while it lives.
@@ -182,12 +179,12 @@ struct Descripteur {
 // when a stop cut the run short.
 std::optional<std::string> executerEleve(const Travail& travail, std::size_t i) {
   const plateforme::DossierEleve& dossier = travail.dossiers[i];
-  const std::string chemin = travail.classe.dossier + '/' + dossier.nom;
   Descripteur transcription;
   std::optional<Diagnostic> empechement;
   if (!travail.transcriptions.empty()) {
     const std::string fichier = *travail.classe.transcriptions + '/' + travail.transcriptions[i];
-    transcription.d = plateforme::ouvrirEcriture(fichier);
+    transcription.d =
+        plateforme::ouvrirEcriture(*travail.classe.transcriptions, travail.transcriptions[i]);
     if (transcription.d < 0) {
       empechement =
           diagnostic(Message::TRANSCRIPTION_NON_ECRITE, Place{}, {fichier, std::strerror(errno)});
@@ -211,7 +208,8 @@ std::optional<std::string> executerEleve(const Travail& travail, std::size_t i) 
   if (!empechement) {
     source = dossier.lien
                  ? plateforme::SourceEleve{}
-                 : plateforme::ouvrirSourceEleve(chemin, travail.classe.nomSource, tailleMaxSource);
+                 : plateforme::ouvrirSourceEleve(travail.classe.dossier, dossier.nom,
+                                                 travail.classe.nomSource, tailleMaxSource);
     empechement = diagnosticEleve(dossier, source);
   }
   int statut;

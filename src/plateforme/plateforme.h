@@ -189,22 +189,26 @@ struct SourceEleve {
   int erreur = 0;
 };
 
-// Opens the file `nom` of the folder `dossier`, never waiting: a FIFO, a
-// folder or a device is PAS_REGULIERE, a name whose links lead out of the
-// folder HORS_DOSSIER, a file over `tailleMax` bytes TROP_GRANDE. What is
-// judged is what was opened (its descriptor or handle), so that nothing
-// can change between the check and the read.
-SourceEleve ouvrirSourceEleve(const std::string& dossier, const std::string& nom,
-                              std::uint64_t tailleMax);
+// Opens the file `nom` of the student's folder `eleve` of the class's
+// folder `classe`, never waiting: a FIFO, a folder or a device is
+// PAS_REGULIERE, a name whose links lead out of the student's folder
+// HORS_DOSSIER, a file over `tailleMax` bytes TROP_GRANDE. What is judged
+// is what was opened (its descriptor or handle), so that nothing can change
+// between the check and the read. On Windows the names are given whole to
+// the file system (\\?\), so that a folder named as a device (CON, nul.txt)
+// is a folder.
+SourceEleve ouvrirSourceEleve(const std::string& classe, const std::string& eleve,
+                              const std::string& nom, std::uint64_t tailleMax);
 
 // Makes the folder `chemin`, and those above it, where missing. Gives 0, or
 // the errno value of the failure.
 int creerDossiers(const std::string& chemin);
 
-// Creates the regular file `chemin`, or empties the one there, for writing
+// Creates the regular file `nom` of the folder `dossier`, or empties the
+// one there, for writing
 // through ecrire, never following a link at its end nor writing into a
 // FIFO or a device. Gives its descriptor, or -1 with errno set.
-int ouvrirEcriture(const std::string& chemin);
+int ouvrirEcriture(const std::string& dossier, const std::string& nom);
 
 // Closes a descriptor that ouvrirEcriture gave. Gives 0, or the errno value.
 int fermerEcriture(int descripteur);

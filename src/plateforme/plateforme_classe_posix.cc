@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +24,71 @@ int ouvrir(const char* chemin, int drapeaux, mode_t mode = 0) {
   return d;
 }
 
-// The path of `chemin` with every link resolved, or empty with errno set.
+// The absolute path of `chemin` with every link resolved, every `.` and
+// `..` gone, as realpath gives it (which POSIX leaves to its extension XSI);
+// empty with errno set when a part cannot be had.
 std::string reel(const std::string& chemin) {
-  const std::unique_ptr<char, void (*)(void*)> resolu(::realpath(chemin.c_str(), nullptr),
-                                                      &std::free);
-  return resolu ? std::string(resolu.get()) : std::string();
+  std::string resolu;
+  if (chemin.empty() || chemin[0] != '/') {
+    std::string dossier(256, '\0');
+    while (::getcwd(dossier.data(), dossier.size()) == nullptr) {
+      if (errno != ERANGE) {
+        return std::string();
+      }
+      dossier.resize(dossier.size() * 2);
+    }
+    resolu = dossier.c_str();
+  }
+  // The parts still to walk, the next one last.
+  std::vector<std::string> parties;
+  const auto empiler = [&parties](const std::string& texte) {
+    std::size_t fin = texte.size();
+    while (fin > 0) {
+      const std::size_t barre = texte.rfind('/', fin - 1);
+      const std::size_t debut = barre == std::string::npos ? 0 : barre + 1;
+      if (fin > debut) {
+        parties.push_back(texte.substr(debut, fin - debut));
+      }
+      fin = barre == std::string::npos ? 0 : barre;
+    }
+  };
+  empiler(chemin);
+  int liens = 0;
+  while (!parties.empty()) {
+    const std::string partie = std::move(parties.back());
+    parties.pop_back();
+    if (partie == ".") {
+      continue;
+    }
+    if (partie == "..") {
+      resolu.resize(resolu.empty() ? 0 : resolu.rfind('/'));
+      continue;
+    }
+    const std::string suivant = resolu + '/' + partie;
+    struct stat etat;
+    if (::lstat(suivant.c_str(), &etat) != 0) {
+      return std::string();
+    }
+    if (!S_ISLNK(etat.st_mode)) {
+      resolu = suivant;
+      continue;
+    }
+    if (++liens > 40) {
+      errno = ELOOP;
+      return std::string();
+    }
+    std::string lien(static_cast<std::size_t>(etat.st_size > 0 ? etat.st_size : 0) + 256, '\0');
+    const ssize_t lus = ::readlink(suivant.c_str(), lien.data(), lien.size());
+    if (lus < 0) {
+      return std::string();
+    }
+    lien.resize(static_cast<std::size_t>(lus));
+    if (!lien.empty() && lien[0] == '/') {
+      resolu.clear();
+    }
+    empiler(lien);
+  }
+  return resolu.empty() ? std::string("/") : resolu;
 }
 
 plateforme::SourceEleve illisible(int erreur) {
@@ -83,8 +142,9 @@ int listerDossiers(const std::string& dossier, std::vector<DossierEleve>& dossie
   }
 }
 
-SourceEleve ouvrirSourceEleve(const std::string& dossier, const std::string& nom,
-                              std::uint64_t tailleMax) {
+SourceEleve ouvrirSourceEleve(const std::string& classe, const std::string& eleve,
+                              const std::string& nom, std::uint64_t tailleMax) {
+  const std::string dossier = classe + '/' + eleve;
   const std::string chemin = dossier + '/' + nom;
   const std::string dossierReel = reel(dossier);
   if (dossierReel.empty()) {
@@ -157,7 +217,8 @@ int creerDossiers(const std::string& chemin) {
   return S_ISDIR(etat.st_mode) ? 0 : ENOTDIR;
 }
 
-int ouvrirEcriture(const std::string& chemin) {
+int ouvrirEcriture(const std::string& dossier, const std::string& nom) {
+  const std::string chemin = dossier + '/' + nom;
   const int d = ouvrir(chemin.c_str(),
                        O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (d < 0) {

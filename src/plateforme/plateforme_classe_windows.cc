@@ -4,6 +4,7 @@
 // student's), the transcripts' folder and files.
 #include "plateforme.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -56,6 +57,42 @@ bool dedans(const std::wstring& chemin, std::wstring dossier) {
   return chemin.size() > dossier.size() &&
          CompareStringOrdinal(chemin.data(), static_cast<int>(dossier.size()), dossier.data(),
                               static_cast<int>(dossier.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The whole name of `parties` under the folder `dossier`, as \\?\ hands it
+// to the file system untouched: no part is taken for a device, and the
+// length is not bounded by MAX_PATH. False when a name is no UTF-8.
+bool cheminEntier(const std::string& dossier, const std::vector<std::string>& parties,
+                  std::wstring& resultat) {
+  std::wstring large;
+  if (!versLarge(dossier.empty() ? std::string(".") : dossier, large)) {
+    return false;
+  }
+  const DWORD n = GetFullPathNameW(large.c_str(), 0, nullptr, nullptr);
+  std::wstring entier(n, L'\0');
+  if (n == 0 || GetFullPathNameW(large.c_str(), n, entier.data(), nullptr) >= n) {
+    return false;
+  }
+  entier.resize(entier.size() - 1);
+  if (entier.compare(0, 4, L"\\\\?\\") == 0) {
+    resultat = entier;
+  } else if (entier.compare(0, 2, L"\\\\") == 0) {
+    resultat = L"\\\\?\\UNC\\" + entier.substr(2);
+  } else {
+    resultat = L"\\\\?\\" + entier;
+  }
+  for (const std::string& partie : parties) {
+    std::wstring largePartie;
+    if (!versLarge(partie, largePartie)) {
+      return false;
+    }
+    std::replace(largePartie.begin(), largePartie.end(), L'/', L'\\');
+    if (resultat.back() != L'\\') {
+      resultat += L'\\';
+    }
+    resultat += largePartie;
+  }
+  return true;
 }
 
 plateforme::SourceEleve juge(plateforme::OuvertureEleve ouverture, std::uint64_t taille = 0,
@@ -111,11 +148,12 @@ int listerDossiers(const std::string& dossier, std::vector<DossierEleve>& dossie
   return erreur == ERROR_NO_MORE_FILES ? 0 : versErrno(erreur);
 }
 
-SourceEleve ouvrirSourceEleve(const std::string& dossier, const std::string& nom,
-                              std::uint64_t tailleMax) {
+SourceEleve ouvrirSourceEleve(const std::string& classe, const std::string& eleve,
+                              const std::string& nom, std::uint64_t tailleMax) {
   std::wstring largeDossier;
   std::wstring largeSource;
-  if (!versLarge(dossier, largeDossier) || !versLarge(dossier + '\\' + nom, largeSource)) {
+  if (!cheminEntier(classe, {eleve}, largeDossier) ||
+      !cheminEntier(classe, {eleve, nom}, largeSource)) {
     return juge(OuvertureEleve::ILLISIBLE, 0, EINVAL);
   }
   // A folder opens too (FILE_FLAG_BACKUP_SEMANTICS), to be told from a file
@@ -194,9 +232,9 @@ int creerDossiers(const std::string& chemin) {
   return (attributs & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ENOTDIR;
 }
 
-int ouvrirEcriture(const std::string& chemin) {
+int ouvrirEcriture(const std::string& dossier, const std::string& nom) {
   std::wstring large;
-  if (!versLarge(chemin, large)) {
+  if (!cheminEntier(dossier, {nom}, large)) {
     errno = EINVAL;
     return -1;
   }

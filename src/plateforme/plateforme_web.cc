@@ -256,7 +256,8 @@ int listerDossiers(const std::string&, std::vector<DossierEleve>&) {
   return ENOSYS;
 }
 
-SourceEleve ouvrirSourceEleve(const std::string&, const std::string&, std::uint64_t) {
+SourceEleve ouvrirSourceEleve(const std::string&, const std::string&, const std::string&,
+                              std::uint64_t) {
   SourceEleve source;
   source.erreur = ENOSYS;
   return source;
@@ -266,7 +267,7 @@ int creerDossiers(const std::string&) {
   return ENOSYS;
 }
 
-int ouvrirEcriture(const std::string&) {
+int ouvrirEcriture(const std::string&, const std::string&) {
   errno = ENOSYS;
   return -1;
 }
