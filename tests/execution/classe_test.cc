@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A class's folder of its own, removed at the end.
+// A class's folder of the test's own, removed at the end.
 struct ClasseTemporaire {
   ClasseTemporaire() {
     std::error_code ignore;
@@ -32,7 +32,10 @@ struct ClasseTemporaire {
       std::ofstream(racine / "classe" / nom / "New.asm", std::ios::binary) << *source;
     }
   }
-  const fs::path racine = fs::temp_directory_path() / "simulateur-classe-test";
+  // One per test, since CTest runs the tests at once.
+  const fs::path racine =
+      fs::temp_directory_path() / (std::string("simulateur-classe-") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 Options optionsClasse(const fs::path& dossier, unsigned taches, FormatClasse format) {
