@@ -308,6 +308,28 @@ def verifier(programme_, classe, base, eleves, wine, echecs):
         echecs.append("json: the summary is %r, not %r" % (lu, resume))
 
 
+def verifier_nom_source(programme_, base, wine, echecs):
+    """--source-name: the file of that name in each folder, named so in the
+    rows' states; New.asm is then no source."""
+    autre = os.path.join(base, b"autre")
+    for nom in (b"a", b"b", b"c"):
+        os.makedirs(os.path.join(autre, nom))
+    with open(os.path.join(autre, b"a", b"prog.asm"), "w") as f:
+        f.write(programme(random.Random(1), "juste"))
+    with open(os.path.join(autre, b"b", b"New.asm"), "w") as f:
+        f.write(programme(random.Random(1), "juste"))
+    os.makedirs(os.path.join(autre, b"c", b"prog.asm"))
+    statut, sortie, erreur = lancer([programme_, "--class", "autre", "--source-name", "prog.asm",
+                                     "--expect", "RES=42", "--format", "json"], base, wine)
+    rangees = json.loads(sortie.decode())["rows"] if statut == 0 else []
+    vu = [(r["folder"], r["source"], r["status"], r["error"] and r["error"]["id"])
+          for r in rangees]
+    attendu = [("a", "prog.asm", 0, None), ("b", "prog.asm", 1, "source-missing"),
+               ("c", "prog.asm", 1, "source-not-regular")]
+    if statut != 0 or erreur or vu != attendu:
+        echecs.append("--source-name: status %d, %r, rows %r" % (statut, erreur, vu))
+
+
 def main():
     arguments = sys.argv[1:]
     wine = None
@@ -322,6 +344,7 @@ def main():
     try:
         classe, eleves = generer(base, nombre, wine)
         verifier(programme_, classe, base, eleves, wine, echecs)
+        verifier_nom_source(programme_, base, wine, echecs)
         statut, _, erreur = lancer([programme_, "--class", "absente"], base, wine)
         if statut != 1 or not erreur.startswith(b"simulateur: error: --class absente: "):
             echecs.append("a missing class: status %d, %r" % (statut, erreur))
