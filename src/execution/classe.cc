@@ -26,10 +26,11 @@ namespace {
 
 // The memory that the runs under way may take together, and what a run is
 // reckoned to take: its tables, its warnings and its state grow with its
-// source (a few tens of bytes of memory per byte of a source of warnings).
+// source: up to some 75 bytes of memory per byte of source, for a source
+// of one short instruction a line.
 constexpr std::uint64_t budgetMemoire = std::uint64_t{1} << 30;
 std::uint64_t coutRun(std::uint64_t taille) {
-  return std::min(budgetMemoire, taille * 64 + (std::uint64_t{4} << 20));
+  return std::min(budgetMemoire, taille * 80 + (std::uint64_t{4} << 20));
 }
 
 // The budget shared by the runs: a run takes its share before it starts
