@@ -235,6 +235,7 @@ std::optional<std::string> executerEleve(const Travail& travail, std::size_t i) 
     } catch (const std::bad_alloc&) {
       statut = contexte.signalement.memoireEpuisee();
     }
+    contexte.ouvrirSource = nullptr;
     if (fichier != nullptr) {
       std::fclose(fichier);
     }
