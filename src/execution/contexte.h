@@ -9,9 +9,13 @@
 #define SIMULATEUR_CONTEXTE_H
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "attentes.h"
 #include "console.h"
 #include "diagnostic.h"
 #include "etat_execution.h"
@@ -69,6 +73,13 @@ class Contexte {
   // Standard output and the diagnostics, as the reading and the machine
   // write to them.
   Sorties sorties;
+  // What the run is to be checked against once it has ended, and how the
+  // checks fared: none until the cycle has reached its end.
+  std::vector<Attente> attentes;
+  std::optional<std::vector<Verification>> verifications;
+  // How the run opens its source; none opens the file that `source` names.
+  // A class's grading hands over the file it opened and judged itself.
+  std::function<std::FILE*()> ouvrirSource;
 
  private:
   std::function<bool()> arret;

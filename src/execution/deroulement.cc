@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "attentes.h"
 #include "chargement.h"
 #include "diagnostic.h"
 #include "etat_execution.h"
@@ -47,6 +48,15 @@ std::vector<std::string> fichiersDuDossier() {
   return noms;
 }
 
+// True when the source is New.asm, the one by default, and its open gave
+// `erreur` because no file of that name exists at all.
+bool sourceParDefautAbsente(const std::string& source, int erreur) {
+  std::error_code ignore;
+  return erreur == ENOENT && source == nomSourceParDefaut &&
+         !std::filesystem::exists(
+             std::filesystem::symlink_status(std::filesystem::u8path(source), ignore));
+}
+
 // The diagnostic of the source named `source` that cannot be opened, for
 // the `erreur` that the open gave. When no file of the name exists at all, and the folder
 // holds one of a near name, that name is given: a folder where the near name
@@ -62,8 +72,7 @@ Diagnostic diagnosticOuverture(const std::string& source, int erreur) {
     erreur = EISDIR;
   }
   const std::string texte = std::strerror(erreur);
-  if (erreur == ENOENT && source == nomSourceParDefaut &&
-      !std::filesystem::exists(std::filesystem::symlink_status(nom, ignore))) {
+  if (sourceParDefautAbsente(source, erreur)) {
     if (const auto voisin = nomVoisin(nomSourceParDefaut, fichiersDuDossier())) {
       const bool espace = voisin->find(' ') != std::string::npos;
       const std::string montre = espace ? '"' + echapper(*voisin) + '"' : echapper(*voisin);
@@ -71,6 +80,23 @@ Diagnostic diagnosticOuverture(const std::string& source, int erreur) {
     }
   }
   return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
+}
+
+// The line after the diagnostic of a source that cannot be opened, for the
+// `erreur` that the open gave: when New.asm is missing, what the platform
+// advises (see plateforme::conseilSansSource), in the run's language; empty
+// otherwise.
+std::string conseilOuverture(const Contexte& contexte, int erreur) {
+  if (!sourceParDefautAbsente(contexte.source.nom, erreur)) {
+    return std::string();
+  }
+  const plateforme::ConseilSansSource conseil = plateforme::conseilSansSource();
+  std::string ligne;
+  if (!conseil.modele.empty()) {
+    ajouterTexte(ligne, contexte.langue.traduire(conseil.modele),
+                 {echapperNom(conseil.dossierExemples), echapperNom(conseil.programme)});
+  }
+  return ligne;
 }
 
 // The file's bytes read again from a position of their own, the file's left
@@ -151,7 +177,11 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
   if (console != nullptr && console->montreMachine()) {
     cycle.pas = [&vue](const Pas& pas) { vue.noter(pas); };
   }
-  cycle.fin = [&contexte, console, &vue, etat](const Memoire& memoire, const std::string& IR) {
+  const std::vector<std::optional<Symbole>> symboles =
+      symbolesAttendus(contexte.attentes, lue.directives);
+  cycle.fin = [&contexte, &symboles, console, &vue, etat](const Memoire& memoire,
+                                                          const std::string& IR) {
+    contexte.verifications = verifier(contexte.attentes, memoire, symboles);
     if (console != nullptr) {
       // A console that shows the machine is shown the last step's lines
       // before its view.
@@ -182,7 +212,9 @@ int deroulerSource(Contexte& contexte, const LectureOctets& source, std::size_t 
 
 int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(
-      plateforme::ouvrirLecture(contexte.source.nom), &std::fclose);
+      contexte.ouvrirSource ? contexte.ouvrirSource()
+                            : plateforme::ouvrirLecture(contexte.source.nom),
+      &std::fclose);
   if (!fichier) {
     const int erreur = errno;
     // An open that waits (New.asm may be a pipe) is cut short by a stop
@@ -190,7 +222,8 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
     if (erreur == EINTR) {
       return 1;
     }
-    contexte.signalement.signaler(diagnosticOuverture(contexte.source.nom, erreur));
+    contexte.signalement.signaler(diagnosticOuverture(contexte.source.nom, erreur),
+                                  conseilOuverture(contexte, erreur));
     return 1;
   }
   // The reader has a large buffer of its own.
@@ -230,10 +263,48 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
   return deroulerSource(contexte, source, tailleTampon, std::move(lue));
 }
 
+int deroulerOptions(Contexte& contexte, const Options& options) {
+  if (options.source) {
+    contexte.nommerSource(*options.source);
+  }
+  if (options.etat) {
+    contexte.demanderEtat(*options.etat);
+  }
+  contexte.attentes = options.attentes;
+  contexte.verifications.reset();
+  const int statut = deroulerFichier(contexte, LecteurMots::TAILLE_TAMPON, SourceLue());
+  // The checks count only for a run that reached its end: any other end
+  // leaves them not run.
+  std::vector<Verification> verifications;
+  if (statut == 0 && contexte.verifications && plateforme::statutArret() == 0 &&
+      contexte.sortie.bon()) {
+    verifications = std::move(*contexte.verifications);
+  } else {
+    verifications = verificationsNonExecutees(contexte.attentes);
+  }
+  for (const Verification& verification : verifications) {
+    if (const auto echec = diagnosticVerification(verification)) {
+      contexte.signalement.signaler(*echec);
+    }
+  }
+  if (EtatExecution* const etat = contexte.etat.etat()) {
+    etat->noterVerifications(jsonVerifications(verifications));
+  }
+  const int statutSortie = contexte.signalement.terminer();
+  int fin = statutSortie != 0 ? statutSortie : statut;
+  if (fin == 0) {
+    fin = statutVerifications(verifications);
+  }
+  if (plateforme::statutArret() != 0) {
+    fin = plateforme::statutArret();
+  }
+  return contexte.signalement.conclureEtat(fin);
+}
+
 namespace {
 
 // The run once its context is made: the command line, the run, its end.
-int executer(Contexte& contexte, int argc, const char* const* argv) {
+int executer(Contexte& contexte, int argc, const char* const* argv, CorrectionClasse corriger) {
   int statutLigne = 0;
   const std::optional<Options> options =
       lireLigneCommande(contexte, plateforme::arguments(argc, argv), statutLigne);
@@ -241,26 +312,24 @@ int executer(Contexte& contexte, int argc, const char* const* argv) {
     const int statutSortie = contexte.signalement.terminer();
     return statutSortie != 0 ? statutSortie : statutLigne;
   }
-  if (options->source) {
-    contexte.nommerSource(*options->source);
+  int fin;
+  if (options->classe && corriger != nullptr) {
+    fin = corriger(contexte, *options);
+  } else if (options->classe) {
+    contexte.signalement.signaler(diagnostic(Message::CLASSE_INDISPONIBLE, Place{}),
+                                  contexte.langue.traduire(conseilAide));
+    fin = contexte.signalement.terminer();
+    fin = fin != 0 ? fin : statutUsage;
+  } else {
+    fin = deroulerOptions(contexte, *options);
   }
-  if (options->etat) {
-    contexte.demanderEtat(*options->etat);
-  }
-  const int statut = deroulerFichier(contexte, LecteurMots::TAILLE_TAMPON, SourceLue());
-  const int statutSortie = contexte.signalement.terminer();
-  int fin = statutSortie != 0 ? statutSortie : statut;
-  if (plateforme::statutArret() != 0) {
-    fin = plateforme::statutArret();
-  }
-  fin = contexte.signalement.conclureEtat(fin);
   plateforme::finirArret();
   return fin;
 }
 
 }  // namespace
 
-int executerProgramme(int argc, const char* const* argv) {
+int executerProgramme(int argc, const char* const* argv, CorrectionClasse corriger) {
   const Traduction langue(plateforme::langue());
   // Before the context is made, nothing is set aside: memory that runs out
   // there is said the way that allocates nothing.
@@ -287,7 +356,7 @@ int executerProgramme(int argc, const char* const* argv) {
   // Out of memory, the tables are let go as the exception leaves the run;
   // the end of the run then says so without allocating.
   try {
-    return executer(*contexte, argc, argv);
+    return executer(*contexte, argc, argv, corriger);
   } catch (const std::bad_alloc&) {
     return contexte->signalement.memoireEpuisee();
   }

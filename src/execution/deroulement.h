@@ -13,6 +13,7 @@
 #include "contexte.h"
 #include "enregistrements.h"
 #include "lecteur_mots.h"
+#include "ligne_commande.h"
 #include "table_directives.h"
 
 // What reading a source leaves: the tables, the origin and where each
@@ -47,9 +48,20 @@ int deroulerSource(Contexte& contexte, const LectureOctets& source, std::size_t 
 // read again for the excerpts under the diagnostics where it can seek.
 int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue);
 
+// One whole run of the source that `options` name (New.asm when none), as
+// the command line asks once it is read: the source opened and read, the
+// listing, the cycle, the checks of its --expect and its state. Gives the
+// exit status: a stop (129-143) over 1 (the source could not be read whole,
+// an output failed) over 3 (a check failed) over 0.
+int deroulerOptions(Contexte& contexte, const Options& options);
+
+// The grading of a class that --class asks for, handed over by the
+// program's top (see classe.h), so that this file need not know it.
+using CorrectionClasse = int (*)(Contexte& contexte, const Options& options);
+
 // The whole run of the program on the arguments of main, from the command
 // line to the exit status, with the process's own outputs, console
-// and stops.
-int executerProgramme(int argc, const char* const* argv);
+// and stops; --class goes to `corriger` (none: a usage error).
+int executerProgramme(int argc, const char* const* argv, CorrectionClasse corriger = nullptr);
 
 #endif

@@ -25,7 +25,9 @@
 #include "vue_machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -198,6 +200,11 @@ Affichage affichageErreur() {
   return Affichage::UTF8;
 }
 
+// The page always has a source: its editor's.
+ConseilSansSource conseilSansSource() {
+  return {};
+}
+
 // The module's streams are set up by the page before main starts, and there
 // are no signals to catch here.
 void preparer() {}
@@ -285,3 +292,37 @@ void Console::montrer(const VueMachine& vue) {
 void Console::effacer() {
   static_cast<void>(plateforme::ecrire(1, effacementEcran, longueurEffacementEcran));
 }
+
+// A class's grading needs the folders of a computer, which the page has
+// not: --class is a usage error there.
+namespace plateforme {
+
+bool classeDisponible() {
+  return false;
+}
+
+int listerDossiers(const std::string&, std::vector<DossierEleve>&) {
+  return ENOSYS;
+}
+
+SourceEleve ouvrirSourceEleve(const std::string&, const std::string&, const std::string&,
+                              std::uint64_t) {
+  SourceEleve source;
+  source.erreur = ENOSYS;
+  return source;
+}
+
+int creerDossiers(const std::string&) {
+  return ENOSYS;
+}
+
+int ouvrirEcriture(const std::string&, const std::string&) {
+  errno = ENOSYS;
+  return -1;
+}
+
+int fermerEcriture(int) {
+  return 0;
+}
+
+}  // namespace plateforme

@@ -18,11 +18,17 @@ std::string texte(const std::vector<std::string>& arguments) {
   return resultat.empty() ? "(none)" : resultat;
 }
 
+// The source and the state file that a command line names.
+struct Fichiers {
+  std::optional<std::string> source;
+  std::optional<std::string> etat;
+};
+
 TEST(LigneCommande, SourceEtOptions) {
   const struct {
     std::vector<std::string> arguments;
     Demande demande;
-    Options options;
+    Fichiers options;
     // The line of the usage error, for ERREUR.
     std::string erreur;
   } cas[] = {
@@ -94,7 +100,10 @@ TEST(LigneCommande, SourceEtOptions) {
   for (const auto& c : cas) {
     const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
     EXPECT_EQ(ligne.demande, c.demande) << texte(c.arguments);
-    EXPECT_EQ(ligne.options, c.options) << texte(c.arguments);
+    Options attendues;
+    attendues.source = c.options.source;
+    attendues.etat = c.options.etat;
+    EXPECT_EQ(ligne.options, attendues) << texte(c.arguments);
     EXPECT_EQ(ligne.erreur
                   ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction(), Affichage::UTF8)
                   : "",
@@ -137,7 +146,11 @@ TEST(LigneCommande, CeQueChaqueDemandeEcrit) {
   } cas[] = {
       {{}, true, 0, "", ""},
       {{"a.asm"}, true, 0, "", ""},
-      {{"--help"}, false, 0, "Usage: simulateur [--state FILE] [SOURCE]\n", ""},
+      {{"--help"},
+       false,
+       0,
+       "Usage: simulateur [--state FILE] [--expect TARGET=VALUE]... [SOURCE]\n",
+       ""},
       {{"--version"}, false, 0, "simulateur ", ""},
       {{"--foo", "a.asm"},
        false,
@@ -165,18 +178,113 @@ TEST(LigneCommande, CeQueChaqueDemandeEcrit) {
 TEST(LigneCommande, TexteAideAvecLaPartDeLaPlateforme) {
   const plateforme::Aide aide = {"/?", "ETAPES\n", "  7    STATUTS\n"};
   const std::string texte = texteAide(aide, Traduction());
-  EXPECT_EQ(texte.substr(0, texte.find('\n', texte.find('\n') + 1)),
-            "Usage: simulateur [--state FILE] [SOURCE]\n"
-            "       simulateur -h | --help | /? | --version");
-  EXPECT_NE(texte.find("start with -\n\nETAPES\n\nExit status:\n"), std::string::npos) << texte;
-  const std::string fin = "  2    the command line was wrong: nothing was run\n  7    STATUTS\n";
+  EXPECT_NE(texte.find("]...\n       simulateur -h | --help | /? | --version\n"), std::string::npos)
+      << texte;
+  EXPECT_NE(texte.find("DIR cannot be read.\n\nETAPES\n\nExit status:\n"), std::string::npos)
+      << texte;
+  const std::string fin =
+      "  3    the run reached its end, and a check of --expect failed\n  7    STATUTS\n";
   ASSERT_GE(texte.size(), fin.size());
   EXPECT_EQ(texte.substr(texte.size() - fin.size()), fin);
 
   const std::string sansAutre = texteAide({"", "", ""}, Traduction());
-  EXPECT_EQ(sansAutre.substr(0, sansAutre.find('\n', sansAutre.find('\n') + 1)),
-            "Usage: simulateur [--state FILE] [SOURCE]\n"
-            "       simulateur -h | --help | --version");
+  EXPECT_NE(sansAutre.find("]...\n       simulateur -h | --help | --version\n"), std::string::npos)
+      << sansAutre;
 }
 
 }  // namespace
+
+// --expect gathers its checks in order; the options of --class stand with
+// it only, and a malformed value is a usage error.
+TEST(LigneCommande, AttentesEtClasse) {
+  const auto classe = [](std::string dossier) {
+    OptionsClasse o;
+    o.dossier = std::move(dossier);
+    return o;
+  };
+  OptionsClasse complete = classe("tp3");
+  complete.taches = 4;
+  complete.nomSource = "TP3.asm";
+  complete.transcriptions = "sorties";
+  complete.format = FormatClasse::CSV;
+  OptionsClasse json = classe("c");
+  json.format = FormatClasse::JSON;
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> cibles;
+    std::optional<OptionsClasse> classe;
+    std::string erreur;
+  } cas[] = {
+      {{"--expect", "RES=42", "--expect=D0=1", "a.asm"}, {"RES", "D0"}, std::nullopt, ""},
+      {{"--class", "tp3", "--jobs=4", "--source-name", "TP3.asm", "--transcripts", "sorties",
+        "--format", "csv"},
+       {},
+       complete,
+       ""},
+      {{"--format=json", "--class=c", "--expect", "20=1"}, {"20"}, json, ""},
+      {{"--format", "tsv", "--class", "c"}, {}, classe("c"), ""},
+      {{"--expect", "X"},
+       {},
+       std::nullopt,
+       "simulateur: error: --expect X: write TARGET=VALUE, where TARGET is a word's address (0 "
+       "to 999), D0 or a symbol of the DIRECTIVES section"},
+      {{"--expect"}, {}, std::nullopt, "simulateur: error: option --expect needs a value"},
+      {{"--class="}, {}, std::nullopt, "simulateur: error: option --class needs a value"},
+      {{"--jobs", "2"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs is an option of --class: name the class's folder with --class "
+       "DIR"},
+      {{"--class", "c", "--jobs", "0"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs 0: write a number of jobs from 1 to 1024"},
+      {{"--class", "c", "--jobs", "1025"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs 1025: write a number of jobs from 1 to 1024"},
+      {{"--class", "c", "--jobs", "-3"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs -3: write a number of jobs from 1 to 1024"},
+      {{"--class", "c", "--format", "TSV"},
+       {},
+       std::nullopt,
+       "simulateur: error: --format TSV: write tsv, csv or json"},
+      {{"--class", "c", "--source-name", "d/New.asm"},
+       {},
+       std::nullopt,
+       "simulateur: error: --source-name d/New.asm: name a file of each folder, without a folder "
+       "before it"},
+      {{"--class", "c", "--source-name", ".."},
+       {},
+       std::nullopt,
+       "simulateur: error: --source-name ..: name a file of each folder, without a folder before "
+       "it"},
+      {{"--class", "c", "a.asm"},
+       {},
+       std::nullopt,
+       "simulateur: error: --class runs the source of each of its folders: name no SOURCE beside "
+       "it (a.asm)"},
+      {{"--state", "e.json", "--class", "c"},
+       {},
+       std::nullopt,
+       "simulateur: error: --class writes the state of each run in its rows: --state is not used "
+       "with it"},
+      {{"--classe", "c"}, {}, std::nullopt, "simulateur: error: unknown option --classe"},
+  };
+  for (const auto& c : cas) {
+    const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
+    std::vector<std::string> cibles;
+    for (const Attente& attente : ligne.options.attentes) {
+      cibles.push_back(attente.cible);
+    }
+    EXPECT_EQ(cibles, c.cibles) << texte(c.arguments);
+    EXPECT_EQ(ligne.options.classe, c.classe) << texte(c.arguments);
+    EXPECT_EQ(ligne.erreur
+                  ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction(), Affichage::UTF8)
+                  : "",
+              c.erreur)
+        << texte(c.arguments);
+  }
+}
