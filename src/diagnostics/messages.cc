@@ -137,6 +137,27 @@ constexpr DefinitionMessage catalogue[] = {
     {Message::ETAT_EST_SORTIE, "state-is-output", erreur, false,
      aTraduire("--state {0} is the file that standard output or standard error goes to: name "
                "another file for the state")},
+    {Message::ATTENTE_MALFORMEE, "expect-malformed", erreur, false,
+     aTraduire("--expect {0}: write TARGET=VALUE, where TARGET is a word's address (0 to 999), D0 "
+               "or a symbol of the DIRECTIVES section")},
+    {Message::ATTENTE_ADRESSE, "expect-address", erreur, false,
+     aTraduire("--expect {0}: the address {1} lies outside the memory (0 to 999)")},
+    {Message::ATTENTE_VALEUR, "expect-value", erreur, false,
+     aTraduire("--expect {0}: the value {1} is not a number from -32768 to 32767")},
+    {Message::OPTION_SANS_VALEUR, "option-value-missing", erreur, false,
+     aTraduire("option {0} needs a value")},
+    {Message::TACHES_INVALIDES, "jobs-invalid", erreur, false,
+     aTraduire("--jobs {0}: write a number of jobs from 1 to 1024")},
+    {Message::FORMAT_INCONNU, "format-unknown", erreur, false,
+     aTraduire("--format {0}: write tsv, csv or json")},
+    {Message::OPTION_HORS_CLASSE, "class-option-alone", erreur, false,
+     aTraduire("{0} is an option of --class: name the class's folder with --class DIR")},
+    {Message::CLASSE_ET_SOURCE, "class-and-source", erreur, false,
+     aTraduire("--class runs the source of each of its folders: name no SOURCE beside it ({0})")},
+    {Message::CLASSE_ET_ETAT, "class-and-state", erreur, false,
+     aTraduire("--class writes the state of each run in its rows: --state is not used with it")},
+    {Message::NOM_SOURCE_INVALIDE, "source-name-invalid", erreur, false,
+     aTraduire("--source-name {0}: name a file of each folder, without a folder before it")},
     {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, aTraduire("{0}")},
     {Message::SOURCE_ABSENTE_NOM_VOISIN, "source-missing-near-name", erreur, true,
      aTraduire("{0}; the folder holds {1}: rename it New.asm")},
@@ -205,6 +226,17 @@ constexpr DefinitionMessage catalogue[] = {
                "pair up one place off and the source ended before its STOP instruction")},
     {Message::SORTIE_EN_ECHEC, "output-failed", erreur, false, aTraduire("standard output: {0}")},
     {Message::ETAT_NON_ECRIT, "state-not-written", erreur, false, aTraduire("--state {0}: {1}")},
+    {Message::VERIFICATION_MOT, "check-failed-word", erreur, true,
+     aTraduire("word {0} holds {1}, expected {2}")},
+    {Message::VERIFICATION_SYMBOLE, "check-failed", erreur, true,
+     aTraduire("word {0} ({1}) holds {2}, expected {3}")},
+    {Message::VERIFICATION_D0, "check-failed-d0", erreur, true,
+     aTraduire("D0 holds {0}, expected {1}")},
+    {Message::VERIFICATION_SYMBOLE_INDEFINI, "check-undefined-symbol", erreur, true,
+     aTraduire("no directive defines {0}, so no word of it can hold {1} as expected")},
+    {Message::VERIFICATION_HORS_MEMOIRE, "check-outside-memory", erreur, true,
+     aTraduire("{0} names word {1}, outside the memory (0 to 999), so it cannot hold {2} as "
+               "expected")},
     {Message::MEMOIRE_EPUISEE, "out-of-memory", erreur, false, aTraduire("out of memory")},
 };
 
@@ -293,6 +325,8 @@ bool argumentNomFichier(Message message, std::size_t argument) {
       return argument <= 1;
     case Message::ETAT_EST_SORTIE:
     case Message::ETAT_NON_ECRIT:
+    case Message::CLASSE_ET_SOURCE:
+    case Message::NOM_SOURCE_INVALIDE:
       return argument == 0;
     default:
       return false;

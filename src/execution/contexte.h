@@ -10,8 +10,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "attentes.h"
 #include "console.h"
 #include "diagnostic.h"
 #include "etat_execution.h"
@@ -69,6 +72,10 @@ class Contexte {
   // Standard output and the diagnostics, as the reading and the machine
   // write to them.
   Sorties sorties;
+  // What the run is to be checked against once it has ended, and how the
+  // checks fared: none until the cycle has reached its end.
+  std::vector<Attente> attentes;
+  std::optional<std::vector<Verification>> verifications;
 
  private:
   std::function<bool()> arret;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "attentes.h"
 #include "chargement.h"
 #include "diagnostic.h"
 #include "etat_execution.h"
@@ -150,7 +151,11 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
   if (console != nullptr && console->montreMachine()) {
     cycle.pas = [&vue](const Pas& pas) { vue.noter(pas); };
   }
-  cycle.fin = [console, &vue, etat](const Memoire& memoire, const std::string& IR) {
+  const std::vector<std::optional<Symbole>> symboles =
+      symbolesAttendus(contexte.attentes, lue.directives);
+  cycle.fin = [&contexte, &symboles, console, &vue, etat](const Memoire& memoire,
+                                                          const std::string& IR) {
+    contexte.verifications = verifier(contexte.attentes, memoire, symboles);
     if (console != nullptr) {
       console->montrer(vue.machine());
     }
@@ -223,6 +228,44 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
   return deroulerSource(contexte, source, tailleTampon, std::move(lue));
 }
 
+int deroulerOptions(Contexte& contexte, const Options& options) {
+  if (options.source) {
+    contexte.nommerSource(*options.source);
+  }
+  if (options.etat) {
+    contexte.demanderEtat(*options.etat);
+  }
+  contexte.attentes = options.attentes;
+  contexte.verifications.reset();
+  const int statut = deroulerFichier(contexte, LecteurMots::TAILLE_TAMPON, SourceLue());
+  // The checks count only for a run that reached its end: any other end
+  // leaves them not run.
+  std::vector<Verification> verifications;
+  if (statut == 0 && contexte.verifications && plateforme::statutArret() == 0 &&
+      contexte.sortie.bon()) {
+    verifications = std::move(*contexte.verifications);
+  } else {
+    verifications = verificationsNonExecutees(contexte.attentes);
+  }
+  for (const Verification& verification : verifications) {
+    if (const auto echec = diagnosticVerification(verification)) {
+      contexte.signalement.signaler(*echec);
+    }
+  }
+  if (EtatExecution* const etat = contexte.etat.etat()) {
+    etat->noterVerifications(jsonVerifications(verifications));
+  }
+  const int statutSortie = contexte.signalement.terminer();
+  int fin = statutSortie != 0 ? statutSortie : statut;
+  if (fin == 0) {
+    fin = statutVerifications(verifications);
+  }
+  if (plateforme::statutArret() != 0) {
+    fin = plateforme::statutArret();
+  }
+  return contexte.signalement.conclureEtat(fin);
+}
+
 namespace {
 
 // The run once its context is made: the command line, the run, its end.
@@ -234,19 +277,7 @@ int executer(Contexte& contexte, int argc, const char* const* argv) {
     const int statutSortie = contexte.signalement.terminer();
     return statutSortie != 0 ? statutSortie : statutLigne;
   }
-  if (options->source) {
-    contexte.nommerSource(*options->source);
-  }
-  if (options->etat) {
-    contexte.demanderEtat(*options->etat);
-  }
-  const int statut = deroulerFichier(contexte, LecteurMots::TAILLE_TAMPON, SourceLue());
-  const int statutSortie = contexte.signalement.terminer();
-  int fin = statutSortie != 0 ? statutSortie : statut;
-  if (plateforme::statutArret() != 0) {
-    fin = plateforme::statutArret();
-  }
-  fin = contexte.signalement.conclureEtat(fin);
+  const int fin = deroulerOptions(contexte, *options);
   plateforme::finirArret();
   return fin;
 }

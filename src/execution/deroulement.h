@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contexte.h"
+#include "ligne_commande.h"
 #include "enregistrements.h"
 #include "lecteur_mots.h"
 #include "table_directives.h"
@@ -46,6 +47,13 @@ int deroulerSource(Contexte& contexte, const LectureOctets& source, std::size_t 
 // The same with the source that `contexte` names, opened here, its lines
 // read again for the excerpts under the diagnostics where it can seek.
 int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue);
+
+// One whole run of the source that `options` name (New.asm when none), as
+// the command line asks once it is read: the source opened and read, the
+// listing, the cycle, the checks of its --expect and its state. Gives the
+// exit status: a stop (129-143) over 1 (the source could not be read whole,
+// an output failed) over 3 (a check failed) over 0.
+int deroulerOptions(Contexte& contexte, const Options& options);
 
 // The whole run of the program on the arguments of main, from the command
 // line to the exit status, with the process's own outputs, console

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "attentes.h"
 #include "plateforme.h"
 #include "texte_decimal.h"
 #include "texte_json.h"
@@ -79,20 +80,22 @@ void ajouterNombre(std::string& texte, std::uint64_t n) {
 }  // namespace
 
 EtatExecution::EtatExecution(const std::string& source) : source(source) {
-  prevoir(texte, longueurMax(0, 0, 0, 0));
+  prevoir(texte, longueurMax(0, 0, 0, 0, verifications.size()));
 }
 
 std::size_t EtatExecution::longueurMax(std::size_t longueurIR, std::size_t longueurMemoire,
                                        std::size_t longueurAvertissements,
-                                       std::size_t longueurErreur) const {
+                                       std::size_t longueurErreur,
+                                       std::size_t longueurVerifications) const {
   return longueurFixe + longueurChaine(source.size()) + longueurChaine(longueurIR) +
-         longueurMemoire + longueurAvertissements +
+         longueurMemoire + longueurAvertissements + longueurVerifications +
          std::max(longueurErreur, longueurObjetMemoireEpuisee());
 }
 
 void EtatExecution::noterDiagnostic(const Diagnostic& diagnostic) {
   const bool avertissement = diagnostic.gravite == Gravite::AVERTISSEMENT;
-  if (!avertissement && !erreur.empty()) {
+  // The checks are in their own part, never the run's error.
+  if (messageDeVerification(diagnostic.message) || (!avertissement && !erreur.empty())) {
     return;
   }
   // The object is made apart and added whole once there is room for it and
@@ -103,14 +106,16 @@ void EtatExecution::noterDiagnostic(const Diagnostic& diagnostic) {
   if (avertissement) {
     const std::size_t separateur = avertissements.empty() ? 0 : 2;
     const std::size_t longueur = avertissements.size() + separateur + objet.size();
-    prevoir(texte, longueurMax(IR.size(), memoire.size(), longueur, erreur.size()));
+    prevoir(texte,
+            longueurMax(IR.size(), memoire.size(), longueur, erreur.size(), verifications.size()));
     prevoir(avertissements, longueur);
     if (separateur != 0) {
       avertissements += ", ";
     }
     avertissements += objet;
   } else {
-    prevoir(texte, longueurMax(IR.size(), memoire.size(), avertissements.size(), objet.size()));
+    prevoir(texte, longueurMax(IR.size(), memoire.size(), avertissements.size(), objet.size(),
+                               verifications.size()));
     erreur = std::move(objet);
   }
 }
@@ -129,10 +134,16 @@ void EtatExecution::noterMachine(std::int16_t registre, std::string_view instruc
     }
   }
   prevoir(texte, longueurMax(nouvelIR.size(), nouvelleMemoire.size(), avertissements.size(),
-                             erreur.size()));
+                             erreur.size(), verifications.size()));
   D0 = registre;
   IR.swap(nouvelIR);
   memoire.swap(nouvelleMemoire);
+}
+
+void EtatExecution::noterVerifications(std::string nouvelles) {
+  prevoir(texte, longueurMax(IR.size(), memoire.size(), avertissements.size(), erreur.size(),
+                             nouvelles.size()));
+  verifications.swap(nouvelles);
 }
 
 std::string_view EtatExecution::json(int statut) {
@@ -168,11 +179,21 @@ std::string_view EtatExecution::construire(int statut, bool epuisee) {
   } else {
     texte += erreur;
   }
+  texte += ", \"checks\": ";
+  texte += verifications;
   texte += "}\n";
   return texte;
 }
 
+void FichierEtat::demanderEnMemoire(const std::string& source) {
+  demander(std::string(), source);
+  releve = std::make_unique<EtatExecution>(source);
+  enMemoire = true;
+}
+
 void FichierEtat::demander(std::string nouveau, const std::string& source) {
+  enMemoire = false;
+  garde.clear();
   releve.reset();
   coussin.reset();
   cheminDemande = std::move(nouveau);
@@ -189,6 +210,11 @@ int FichierEtat::ecrire(int statut) {
     return 0;
   }
   const std::string_view texte = releve->json(statut);
+  if (enMemoire) {
+    garde.assign(texte);
+    ecrit = true;
+    return 0;
+  }
   const int erreur = plateforme::ecrireFichier(cheminDemande, texte.data(), texte.size());
   ecrit = true;
   return erreur;
@@ -201,6 +227,14 @@ int FichierEtat::ecrireMemoireEpuisee(int statut) {
   ecrit = true;
   const std::string_view texte = releve->jsonMemoireEpuisee(statut);
   coussin.reset();
+  if (enMemoire) {
+    try {
+      garde.assign(texte);
+      return 0;
+    } catch (const std::bad_alloc&) {
+      return ENOMEM;
+    }
+  }
   try {
     return plateforme::ecrireFichier(cheminDemande, texte.data(), texte.size());
   } catch (const std::bad_alloc&) {

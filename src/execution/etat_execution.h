@@ -35,6 +35,9 @@ class EtatExecution {
   // words at `mots`.
   void noterMachine(std::int16_t D0, std::string_view IR, const std::int16_t* mots, std::size_t n);
 
+  // The checks of --expect, as the JSON array that jsonVerifications makes.
+  void noterVerifications(std::string verifications);
+
   // The JSON object, on one line with its line end, for a run that ends
   // with `statut`. Made in the room set aside, without allocating; the view
   // holds until the next call.
@@ -47,7 +50,7 @@ class EtatExecution {
  private:
   // The longest text json can make from parts of these lengths.
   std::size_t longueurMax(std::size_t IR, std::size_t memoire, std::size_t avertissements,
-                          std::size_t erreur) const;
+                          std::size_t erreur, std::size_t verifications) const;
   std::string_view construire(int statut, bool memoireEpuisee);
 
   const std::string& source;
@@ -59,6 +62,7 @@ class EtatExecution {
   // The warnings' objects, separated by commas.
   std::string avertissements;
   std::string erreur;
+  std::string verifications = "[]";
   // Where json makes the text: its capacity holds the longest text.
   std::string texte;
 };
@@ -74,6 +78,14 @@ class FichierEtat {
   // Asks for the state of the run of `source` (which outlives this) to be
   // written to `chemin` as it ends; an empty path asks for none.
   void demander(std::string chemin, const std::string& source);
+
+  // Asks for the state of the run of `source` to be kept, as ecrire would
+  // write it, for texte to give once the run has ended.
+  void demanderEnMemoire(const std::string& source);
+
+  // The text kept by a state asked for in memory, once written; empty
+  // before.
+  const std::string& texte() const { return garde; }
 
   // The path asked for; empty when none.
   const std::string& chemin() const { return cheminDemande; }
@@ -100,6 +112,8 @@ class FichierEtat {
   std::string montre;
   std::unique_ptr<EtatExecution> releve;
   bool ecrit = false;
+  bool enMemoire = false;
+  std::string garde;
   // Set aside when the state is asked for, let go for the write of a run
   // out of memory: room for what the platform allocates to write the file.
   std::unique_ptr<char[]> coussin;

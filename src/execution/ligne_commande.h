@@ -1,11 +1,15 @@
 // The command line: `simulateur [OPTIONS] [SOURCE]`. SOURCE names the
 // program file to read instead of New.asm in the current folder. -h (or
 // --help) and --version answer on standard output and end the process
-// without running anything; --state FILE (or --state=FILE) names the file
-// that the run's state is written to as it ends. Options may stand before or after SOURCE, and `--`
-// ends them, so that a SOURCE after it may start with a dash. An unknown
-// option (a lone `-` among them), a second SOURCE or an option without its
-// file is a usage error: nothing is run.
+// without running anything; --state FILE names the file that the run's
+// state is written to as it ends; each --expect TARGET=VALUE is checked once
+// the run has ended; --class DIR runs the source of every folder of DIR
+// instead, with --jobs, --source-name, --transcripts and --format. Each
+// option's value may also follow it after `=` (--state=FILE). Options may
+// stand before or after SOURCE, and `--` ends them, so that a SOURCE after
+// it may start with a dash. An unknown option (a lone `-` among them), a
+// second SOURCE, an option without its value or with a malformed one is a
+// usage error: nothing is run.
 #ifndef SIMULATEUR_LIGNE_COMMANDE_H
 #define SIMULATEUR_LIGNE_COMMANDE_H
 
@@ -14,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "attentes.h"
 #include "contexte.h"
 #include "diagnostic.h"
+#include "options_classe.h"
 #include "plateforme.h"
 #include "traduction.h"
 
@@ -32,10 +38,15 @@ struct Options {
   std::optional<std::string> source;
   // The file named by --state, as given.
   std::optional<std::string> etat;
+  // The --expect checks, in their order.
+  std::vector<Attente> attentes;
+  // What --class asks for; none for a run of one source.
+  std::optional<OptionsClasse> classe;
 };
 
 inline bool operator==(const Options& a, const Options& b) {
-  return a.source == b.source && a.etat == b.etat;
+  return a.source == b.source && a.etat == b.etat && a.attentes == b.attentes &&
+         a.classe == b.classe;
 }
 
 // What the command line asks for as a whole.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "attentes.h"
 #include "plateforme.h"
 #include "vue_machine.h"
 
@@ -207,7 +208,9 @@ int Signalement::conclureEtat(int statut) {
       diagnostic(Message::ETAT_NON_ECRIT, {}, {etat.cheminMontre(), std::strerror(erreurEtat)}));
   viderDiagnostics();
   etatNonSignale = 0;
-  return statut == 0 ? 1 : statut;
+  // A state unwritten is an error of the run, which comes before a check
+  // that failed.
+  return statut == 0 || statut == statutAttenteManquee ? 1 : statut;
 }
 
 void Signalement::diagnosticsAPart(bool aPart) {

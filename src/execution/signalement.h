@@ -51,7 +51,7 @@ class Signalement {
 
   // Writes the state of the run, when a state file was asked for, for a run
   // that ends with `statut`, and gives the status the process ends with: a
-  // state that cannot be written is reported, and turns 0 into 1.
+  // state that cannot be written is reported, and turns 0 or 3 into 1.
   int conclureEtat(int statut);
 
   // Says whether diagnostics are held back.

@@ -35,7 +35,7 @@ DEBUT_ETAT = "simulateur: error: --state "
 # compilers' form (the column left out when unknown), or with the program's
 # name when it is about none; an excerpt's lines start with blanks.
 DEBUT_DIAGNOSTIC = re.compile(r"(simulateur: |New\.asm:\d+(:\d+)?: )(warning|error): ")
-CLES = ["source", "status", "steps", "D0", "IR", "memory", "warnings", "error"]
+CLES = ["source", "status", "steps", "D0", "IR", "memory", "warnings", "error", "checks"]
 
 
 def environnement(**variables):

@@ -22,7 +22,7 @@ TEST(EtatExecution, RunSansRienAvantLaPremiereEtape) {
   EtatExecution etat(source.nom);
   EXPECT_EQ(etat.json(130),
             "{\"source\": \"New.asm\", \"status\": 130, \"steps\": 0, \"D0\": 0, \"IR\": \"\", "
-            "\"memory\": {}, \"warnings\": [], \"error\": null}\n");
+            "\"memory\": {}, \"warnings\": [], \"error\": null, \"checks\": []}\n");
 }
 
 TEST(EtatExecution, MachineEtDiagnostics) {
@@ -54,7 +54,7 @@ TEST(EtatExecution, MachineEtDiagnostics) {
             "\"the source is UTF-16 a\\\"b; it is read as the UTF-8 text it stands for\"}], "
             "\"error\": {\"line\": 9, \"column\": 1, \"id\": \"end-before-stop\", "
             "\"message\": \"ended before the STOP instruction; add a line STOP 0 at the end of "
-            "the source\"}}\n");
+            "the source\"}, \"checks\": []}\n");
 }
 
 // Out of memory, the error is that one, whichever came before; the rest
@@ -74,11 +74,12 @@ TEST(EtatExecution, MemoireEpuiseeRemplaceLErreur) {
       etat.jsonMemoireEpuisee(1),
       sansErreur +
           "{\"line\": null, \"column\": null, \"id\": \"out-of-memory\", \"message\": \"out of "
-          "memory\"}}\n");
+          "memory\"}, \"checks\": []}\n");
   EXPECT_EQ(etat.json(1),
             sansErreur +
                 "{\"line\": 9, \"column\": 1, \"id\": \"end-before-stop\", \"message\": \"ended "
-                "before the STOP instruction; add a line STOP 0 at the end of the source\"}}\n");
+                "before the STOP instruction; add a line STOP 0 at the end of the source\"}, "
+                "\"checks\": []}\n");
 }
 
 TEST(EtatExecution, LaMachineNoteeRemplaceLaPrecedente) {

@@ -18,11 +18,17 @@ std::string texte(const std::vector<std::string>& arguments) {
   return resultat.empty() ? "(none)" : resultat;
 }
 
+// The source and the state file that a command line names.
+struct Fichiers {
+  std::optional<std::string> source;
+  std::optional<std::string> etat;
+};
+
 TEST(LigneCommande, SourceEtOptions) {
   const struct {
     std::vector<std::string> arguments;
     Demande demande;
-    Options options;
+    Fichiers options;
     // The line of the usage error, for ERREUR.
     std::string erreur;
   } cas[] = {
@@ -94,7 +100,10 @@ TEST(LigneCommande, SourceEtOptions) {
   for (const auto& c : cas) {
     const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
     EXPECT_EQ(ligne.demande, c.demande) << texte(c.arguments);
-    EXPECT_EQ(ligne.options, c.options) << texte(c.arguments);
+    Options attendues;
+    attendues.source = c.options.source;
+    attendues.etat = c.options.etat;
+    EXPECT_EQ(ligne.options, attendues) << texte(c.arguments);
     EXPECT_EQ(ligne.erreur
                   ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction(), Affichage::UTF8)
                   : "",
@@ -137,7 +146,11 @@ TEST(LigneCommande, CeQueChaqueDemandeEcrit) {
   } cas[] = {
       {{}, true, 0, "", ""},
       {{"a.asm"}, true, 0, "", ""},
-      {{"--help"}, false, 0, "Usage: simulateur [--state FILE] [SOURCE]\n", ""},
+      {{"--help"},
+       false,
+       0,
+       "Usage: simulateur [--state FILE] [--expect TARGET=VALUE]... [SOURCE]\n",
+       ""},
       {{"--version"}, false, 0, "simulateur ", ""},
       {{"--foo", "a.asm"},
        false,
@@ -165,18 +178,18 @@ TEST(LigneCommande, CeQueChaqueDemandeEcrit) {
 TEST(LigneCommande, TexteAideAvecLaPartDeLaPlateforme) {
   const plateforme::Aide aide = {"/?", "ETAPES\n", "  7    STATUTS\n"};
   const std::string texte = texteAide(aide, Traduction());
-  EXPECT_EQ(texte.substr(0, texte.find('\n', texte.find('\n') + 1)),
-            "Usage: simulateur [--state FILE] [SOURCE]\n"
-            "       simulateur -h | --help | /? | --version");
-  EXPECT_NE(texte.find("start with -\n\nETAPES\n\nExit status:\n"), std::string::npos) << texte;
-  const std::string fin = "  2    the command line was wrong: nothing was run\n  7    STATUTS\n";
+  EXPECT_NE(texte.find("]...\n       simulateur -h | --help | /? | --version\n"), std::string::npos)
+      << texte;
+  EXPECT_NE(texte.find("DIR cannot be read.\n\nETAPES\n\nExit status:\n"), std::string::npos)
+      << texte;
+  const std::string fin =
+      "  3    the run reached its end, and a check of --expect failed\n  7    STATUTS\n";
   ASSERT_GE(texte.size(), fin.size());
   EXPECT_EQ(texte.substr(texte.size() - fin.size()), fin);
 
   const std::string sansAutre = texteAide({"", "", ""}, Traduction());
-  EXPECT_EQ(sansAutre.substr(0, sansAutre.find('\n', sansAutre.find('\n') + 1)),
-            "Usage: simulateur [--state FILE] [SOURCE]\n"
-            "       simulateur -h | --help | --version");
+  EXPECT_NE(sansAutre.find("]...\n       simulateur -h | --help | --version\n"), std::string::npos)
+      << sansAutre;
 }
 
 }  // namespace

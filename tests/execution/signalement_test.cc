@@ -186,7 +186,7 @@ TEST(Signaler, MemoireEpuiseeEcritLEtatPuisLeDitEnDernier) {
       EXPECT_NE(etat->find("{\"source\": \"New.asm\", \"status\": 1, "), std::string::npos)
           << *etat;
       EXPECT_NE(etat->find(", \"error\": {\"line\": null, \"column\": null, \"id\": "
-                           "\"out-of-memory\", \"message\": \"out of memory\"}}\n"),
+                           "\"out-of-memory\", \"message\": \"out of memory\"}, \"checks\": []}\n"),
                 std::string::npos)
           << *etat;
     }

@@ -131,8 +131,9 @@ TEST(Traduction, TypographieFrancaise) {
 // under the first one's command.
 TEST_F(EnFrancais, LAideTientEnQuatreVingtsColonnes) {
   const std::string aide = texteAide(plateforme::aide(), fr);
-  ASSERT_EQ(aide.rfind("Usage\u00a0: simulateur [--state FICHIER] [SOURCE]\n"
-                       "        simulateur -h | --help",
+  ASSERT_EQ(aide.rfind("Usage\u00a0: simulateur [--state FICHIER] [--expect CIBLE=VALEUR]... "
+                       "[SOURCE]\n"
+                       "        simulateur --class DOSSIER",
                        0),
             0u)
       << aide;

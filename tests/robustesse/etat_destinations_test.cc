@@ -31,7 +31,7 @@ const char programme[] =
 
 const std::string etatFinal =
     "{\"source\": \"New.asm\", \"status\": 0, \"steps\": 5, \"D0\": 11, \"IR\": \"Y\", "
-    "\"memory\": {\"11\": 10}, \"warnings\": [], \"error\": null}\n";
+    "\"memory\": {\"11\": 10}, \"warnings\": [], \"error\": null, \"checks\": []}\n";
 
 // Only guards against a hang.
 constexpr int delaiMs = 120 * 1000;

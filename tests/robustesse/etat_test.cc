@@ -151,7 +151,7 @@ class RunTenu {
 std::string etatApresTroisEtapes(int statut) {
   return "{\"source\": \"New.asm\", \"status\": " + std::to_string(statut) +
          ", \"steps\": 3, \"D0\": 10, \"IR\": \"Y\", \"memory\": {\"11\": 10}, \"warnings\": [], "
-         "\"error\": null}\n";
+         "\"error\": null, \"checks\": []}\n";
 }
 
 struct Signal {
@@ -200,7 +200,7 @@ TEST(TubeFermeApresTroisEtapes, EcritLEtatAvecLeStatut141) {
   EXPECT_EQ(run.attendre(), 141);
   const std::string attendu =
       "{\"source\": \"New.asm\", \"status\": 141, \"steps\": 4, \"D0\": 11, \"IR\": \"Y\", "
-      "\"memory\": {\"11\": 10}, \"warnings\": [], \"error\": null}\n";
+      "\"memory\": {\"11\": 10}, \"warnings\": [], \"error\": null, \"checks\": []}\n";
   EXPECT_EQ(run.etat(), attendu);
   EXPECT_EQ(run.erreur(), "");
 }
@@ -239,7 +239,7 @@ TEST(EtatQuiNePeutEtreEcrit, LaisseEntierLeFichierDUneRunPrecedente) {
   const std::string chemin = (dossier / "etat.json").string();
   const std::string ancien =
       "{\"source\": \"New.asm\", \"status\": 0, \"steps\": 2, \"D0\": 0, \"IR\": \"\", "
-      "\"memory\": {}, \"warnings\": [], \"error\": null}\n";
+      "\"memory\": {}, \"warnings\": [], \"error\": null, \"checks\": []}\n";
   {
     std::ofstream fichier(chemin, std::ios::binary);
     fichier << ancien;

@@ -227,7 +227,7 @@ case "$nom" in
     touche C-c
     statut=$(attendreFin)
     [ "$statut" -eq 130 ] || echec "Ctrl-C gave status $statut, not 130"
-    attendu='{"source": "New.asm", "status": 130, "steps": 2, "D0": 10, "IR": "X", "memory": {}, "warnings": [], "error": null}'
+    attendu='{"source": "New.asm", "status": 130, "steps": 2, "D0": 10, "IR": "X", "memory": {}, "warnings": [], "error": null, "checks": []}'
     [ "$(cat "$travail/etat.json")" = "$attendu" ] ||
       echec "the state file is $(cat "$travail/etat.json" 2>&1), not $attendu"
     restes=("$travail"/*.tmp*)
