@@ -193,3 +193,98 @@ TEST(LigneCommande, TexteAideAvecLaPartDeLaPlateforme) {
 }
 
 }  // namespace
+
+// --expect gathers its checks in order; the options of --class stand with
+// it only, and a malformed value is a usage error.
+TEST(LigneCommande, AttentesEtClasse) {
+  const auto classe = [](std::string dossier) {
+    OptionsClasse o;
+    o.dossier = std::move(dossier);
+    return o;
+  };
+  OptionsClasse complete = classe("tp3");
+  complete.taches = 4;
+  complete.nomSource = "TP3.asm";
+  complete.transcriptions = "sorties";
+  complete.format = FormatClasse::CSV;
+  OptionsClasse json = classe("c");
+  json.format = FormatClasse::JSON;
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> cibles;
+    std::optional<OptionsClasse> classe;
+    std::string erreur;
+  } cas[] = {
+      {{"--expect", "RES=42", "--expect=D0=1", "a.asm"}, {"RES", "D0"}, std::nullopt, ""},
+      {{"--class", "tp3", "--jobs=4", "--source-name", "TP3.asm", "--transcripts", "sorties",
+        "--format", "csv"},
+       {},
+       complete,
+       ""},
+      {{"--format=json", "--class=c", "--expect", "20=1"}, {"20"}, json, ""},
+      {{"--format", "tsv", "--class", "c"}, {}, classe("c"), ""},
+      {{"--expect", "X"},
+       {},
+       std::nullopt,
+       "simulateur: error: --expect X: write TARGET=VALUE, where TARGET is a word's address (0 "
+       "to 999), D0 or a symbol of the DIRECTIVES section"},
+      {{"--expect"}, {}, std::nullopt, "simulateur: error: option --expect needs a value"},
+      {{"--class="}, {}, std::nullopt, "simulateur: error: option --class needs a value"},
+      {{"--jobs", "2"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs is an option of --class: name the class's folder with --class "
+       "DIR"},
+      {{"--class", "c", "--jobs", "0"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs 0: write a number of jobs from 1 to 1024"},
+      {{"--class", "c", "--jobs", "1025"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs 1025: write a number of jobs from 1 to 1024"},
+      {{"--class", "c", "--jobs", "-3"},
+       {},
+       std::nullopt,
+       "simulateur: error: --jobs -3: write a number of jobs from 1 to 1024"},
+      {{"--class", "c", "--format", "TSV"},
+       {},
+       std::nullopt,
+       "simulateur: error: --format TSV: write tsv, csv or json"},
+      {{"--class", "c", "--source-name", "d/New.asm"},
+       {},
+       std::nullopt,
+       "simulateur: error: --source-name d/New.asm: name a file of each folder, without a folder "
+       "before it"},
+      {{"--class", "c", "--source-name", ".."},
+       {},
+       std::nullopt,
+       "simulateur: error: --source-name ..: name a file of each folder, without a folder before "
+       "it"},
+      {{"--class", "c", "a.asm"},
+       {},
+       std::nullopt,
+       "simulateur: error: --class runs the source of each of its folders: name no SOURCE beside "
+       "it (a.asm)"},
+      {{"--state", "e.json", "--class", "c"},
+       {},
+       std::nullopt,
+       "simulateur: error: --class writes the state of each run in its rows: --state is not used "
+       "with it"},
+      {{"--classe", "c"}, {}, std::nullopt, "simulateur: error: unknown option --classe"},
+  };
+  for (const auto& c : cas) {
+    const LigneCommande ligne = analyserLigneCommande(c.arguments, "");
+    std::vector<std::string> cibles;
+    for (const Attente& attente : ligne.options.attentes) {
+      cibles.push_back(attente.cible);
+    }
+    EXPECT_EQ(cibles, c.cibles) << texte(c.arguments);
+    EXPECT_EQ(ligne.options.classe, c.classe) << texte(c.arguments);
+    EXPECT_EQ(ligne.erreur
+                  ? ligneDiagnostic(*ligne.erreur, NomSource(), Traduction(), Affichage::UTF8)
+                  : "",
+              c.erreur)
+        << texte(c.arguments);
+  }
+}
