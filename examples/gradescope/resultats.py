@@ -76,13 +76,16 @@ def lireAttente(attente):
         return cibleNormale(cible), None
 
 
+def description(cible):
+    """What a target names, as a test's name and output say it."""
+    return "D0" if cible == "D0" else f"word {cible}"
+
+
 def nomTest(attente):
     cible, valeur = lireAttente(attente)
     if valeur is None:
         return f"expectation {attente}"
-    if cible == "D0":
-        return f"D0 holds {valeur}"
-    return f"word {cible} holds {valeur}"
+    return f"{description(cible)} holds {valeur}"
 
 
 def trouverVerification(verifications, attente, prises):
@@ -209,8 +212,9 @@ def tests(arguments):
         if verification is None:
             resultat.append(test(nomTest(attente), False, raisonAbsente))
         elif verification.get("passed") is True:
-            got = verification.get("got")
-            resultat.append(test(nomTest(attente), True, f"{verification.get('target')} holds {got}"))
+            cible = cibleNormale(str(verification.get("target")))
+            sortie = f"{description(cible)} holds {verification.get('got')}"
+            resultat.append(test(nomTest(attente), True, sortie))
         else:
             lignes = lignesDiagnostic(erreurs, verification)
             texte = "\n".join(lignes) if lignes else raison(verification, erreurDeLExecution)

@@ -41,49 +41,69 @@ def echoue(nom, sortie=None):
     return (nom, "failed", sortie)
 
 
-# Each case: its name, what New.asm is (text, a folder, None for none, or a
-# dict of other files), attentes.txt (None: the recipe's), the programs
-# put first on PATH instead of the build's, and the tests expected, each its
-# name, status and a piece of its output (None: anything).
+def cas(nom, soumission, attendus, attentes=None, remplacants=None, env=None):
+    """A case: its name, what New.asm is (text, None for none, or a dict of
+    files: "NAME/" a folder, "NAME->" a link to the value), attentes.txt
+    (None: the recipe's), the tests expected, each its name, status and a
+    piece of its output (None: anything), the programs put first on PATH
+    instead of the build's, and the variables of the run's environment."""
+    return {"nom": nom, "soumission": soumission, "attendus": attendus, "attentes": attentes,
+            "remplacants": remplacants or {}, "env": env or {}}
+
+
 CAS = [
-    ("a right program", JUSTE, None, {},
-     [passe("runs to STOP", "the run reached its STOP (exit status 0)"),
-      passe("word RES holds 42", "RES holds 42")]),
-    ("a wrong program", FAUX, None, {},
-     [passe("runs to STOP", "exit status 3"), echoue("word RES holds 42", DIAGNOSTIC_FAUX)]),
-    ("no submission", None, None, {},
-     [echoue("runs to STOP", "the submission holds no New.asm (it holds no file)"),
-      echoue("word RES holds 42", "the submission holds no New.asm")]),
-    ("a near name instead of New.asm", {"new.asm": JUSTE, "notes.txt": ""}, None, {},
-     [echoue("runs to STOP", "(it holds: new.asm, notes.txt)"),
-      echoue("word RES holds 42", "no New.asm")]),
-    ("New.asm a folder", {"New.asm/": None}, None, {},
-     [echoue("runs to STOP", "New.asm is not a regular file"),
-      echoue("word RES holds 42", "New.asm is not a regular file")]),
-    ("New.asm a link", {"New.asm->": "/etc/passwd"}, None, {},
-     [echoue("runs to STOP", "New.asm is not a regular file"),
-      echoue("word RES holds 42", "not a regular file")]),
-    ("a program without STOP", SANS_STOP, None, {},
-     [echoue("runs to STOP", "exit status 1"),
-      echoue("word RES holds 42", "not checked: the program did not run to its STOP")]),
-    ("every kind of target, comments and blanks", JUSTE,
-     "# the word, its address, D0\n RES = 42 \n20=42\r\nD0=42  # also D0\n\n"
-     "AUTRE=1\n999=5\nRES=-7\n", {},
-     [passe("runs to STOP", "exit status 3"), passe("word RES holds 42"), passe("word 20 holds 42"),
-      passe("D0 holds 42"), echoue("word AUTRE holds 1", "AUTRE"),
-      echoue("word 999 holds 5", "999 holds 0, expected 5"),
-      echoue("word RES holds -7", "word 20 (RES) holds 42, expected -7")]),
-    ("no expectation", FAUX, "# nothing to check\n", {},
-     [passe("runs to STOP", "exit status 0")]),
-    ("a malformed expectation", JUSTE, "RES=42\nRES=beaucoup\n", {},
-     [echoue("runs to STOP", "the autograder's expectations are wrong"),
-      echoue("word RES holds 42", "expectations are wrong"),
-      echoue("expectation RES=beaucoup", "expectations are wrong")]),
-    ("a simulator killed", JUSTE, None, {"simulateur": TUE},
-     [echoue("runs to STOP", "exit status 137"), echoue("word RES holds 42")]),
-    ("a python3 that fails", JUSTE, None, {"python3": PYTHON_EN_ECHEC},
-     [echoue("runs to STOP", "the autograder could not write its results (python3 failed)")]),
+    cas("a right program", JUSTE,
+        [passe("runs to STOP", "the run reached its STOP (exit status 0)"),
+         passe("word RES holds 42", "word RES holds 42")]),
+    cas("a wrong program", FAUX,
+        [passe("runs to STOP", "exit status 3"), echoue("word RES holds 42", DIAGNOSTIC_FAUX)]),
+    cas("no submission", None,
+        [echoue("runs to STOP", "the submission holds no New.asm (it holds no file)"),
+         echoue("word RES holds 42", "the submission holds no New.asm")]),
+    cas("a near name instead of New.asm", {"new.asm": JUSTE, "notes.txt": ""},
+        [echoue("runs to STOP", "(it holds: new.asm, notes.txt)"),
+         echoue("word RES holds 42", "no New.asm")]),
+    cas("New.asm a folder", {"New.asm/": None},
+        [echoue("runs to STOP", "New.asm is not a regular file"),
+         echoue("word RES holds 42", "New.asm is not a regular file")]),
+    cas("New.asm a link", {"New.asm->": "/etc/passwd"},
+        [echoue("runs to STOP", "New.asm is not a regular file"),
+         echoue("word RES holds 42", "not a regular file")]),
+    cas("a program without STOP", SANS_STOP,
+        [echoue("runs to STOP", "exit status 1\nNew.asm:6:5: error: ended before the STOP"),
+         echoue("word RES holds 42", "not checked: the program did not run to its STOP")]),
+    cas("every kind of target, comments and blanks", JUSTE,
+        [passe("runs to STOP", "exit status 3"), passe("word RES holds 42"),
+         passe("word 20 holds 42", "word 20 holds 42"), passe("D0 holds 42"),
+         echoue("word AUTRE holds 1", "simulateur: error: New.asm: no directive defines AUTRE"),
+         echoue("word 999 holds 5", "simulateur: error: New.asm: word 999 holds 0, expected 5"),
+         echoue("word RES holds -7", "word 20 (RES) holds 42, expected -7")],
+        attentes="# the word, its address, D0\n RES = 42 \n020=42\r\nD0=42  # also D0\n\n"
+        "AUTRE=1\n999=5\nRES=-7\n"),
+    cas("no expectation", FAUX, [passe("runs to STOP", "exit status 0")],
+        attentes="# nothing to check\n"),
+    cas("a malformed expectation", JUSTE,
+        [echoue("runs to STOP", "the autograder's expectations are wrong"),
+         echoue("word RES holds 42", "expectations are wrong"),
+         echoue("expectation RES=beaucoup", "expectations are wrong")],
+        attentes="RES=42\nRES=beaucoup\n"),
+    cas("a simulator killed", JUSTE,
+        [echoue("runs to STOP", "exit status 137"), echoue("word RES holds 42")],
+        remplacants={"simulateur": TUE}),
+    cas("a python3 that fails", JUSTE,
+        [echoue("runs to STOP", "the autograder could not write its results (python3 failed)")],
+        remplacants={"python3": PYTHON_EN_ECHEC}),
+    # The program's diagnostic is found whatever its language.
+    cas("a wrong program under a French locale", FAUX,
+        [passe("runs to STOP", "exit status 3"),
+         echoue("word RES holds 42", "le mot 20 (RES) contient 12, 42 était attendu")],
+        env={"LC_ALL": "fr_FR.UTF-8"}),
 ]
+
+
+def localeFrancaise():
+    fini = subprocess.run(["locale", "-a"], capture_output=True, text=True)
+    return any(l.lower().replace("-", "") == "fr_fr.utf8" for l in fini.stdout.split())
 
 
 def ecrireExecutable(chemin, texte):
@@ -148,13 +168,13 @@ def verifierResultats(resultats, attendus):
 
 
 def essayerCas(simulateur, recette, cas):
-    nom, soumission, attentes, remplacants, attendus = cas
+    nom, attendus = cas["nom"], cas["attendus"]
     with tempfile.TemporaryDirectory(prefix="gradescope-") as travail:
         racine = os.path.join(travail, "autograder")
         os.mkdir(racine)
-        preparer(racine, recette, soumission, attentes)
+        preparer(racine, recette, cas["soumission"], cas["attentes"])
         env = dict(os.environ, RACINE_AUTOGRADER=racine,
-                   PATH=chemins(travail, simulateur, remplacants))
+                   PATH=chemins(travail, simulateur, cas["remplacants"]), **cas["env"])
         # Gradescope runs the script that it copied to the root.
         script = os.path.join(racine, "run_autograder")
         shutil.copy(os.path.join(racine, "source", "run_autograder"), script)
@@ -233,11 +253,16 @@ def main(arguments):
         return 2
     simulateur, recette = os.path.abspath(arguments[0]), os.path.abspath(arguments[1])
     fautes = lireScripts(recette) + essayerInstallation(simulateur, recette)
-    for cas in CAS:
-        fautes += essayerCas(simulateur, recette, cas)
+    graduees = 0
+    for un in CAS:
+        if un["env"].get("LC_ALL", "").startswith("fr_FR") and not localeFrancaise():
+            print(f"skipped, no fr_FR.UTF-8 locale: {un['nom']}")
+            continue
+        fautes += essayerCas(simulateur, recette, un)
+        graduees += 1
     for faute in fautes:
         print(faute)
-    print(f"{len(CAS)} submissions graded, {len(fautes)} faults")
+    print(f"{graduees} submissions graded, {len(fautes)} faults")
     return 1 if fautes else 0
 
 
