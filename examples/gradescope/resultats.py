@@ -10,7 +10,9 @@ and the reason in their output.
                  --soumission DIR --delai S --sortie FILE -- TARGET=VALUE...
 
 --statut is the run's exit status, empty when nothing was run, in which
-case --probleme says why. run_autograder calls it; nothing else needs to.
+case --probleme says why: "absent" (no New.asm), "irregulier" (a New.asm
+that is not a regular file). run_autograder calls it; nothing else needs
+to.
 """
 import argparse
 import json
@@ -170,9 +172,12 @@ def testExecution(arguments, etat, erreurs):
     """The test "runs to STOP" and the reason that the checks give when
     the run gave none of them."""
     if arguments.probleme:
-        probleme = arguments.probleme
-        if probleme == "the submission holds no New.asm":
+        if arguments.probleme == "absent":
             probleme = absence(arguments.soumission)
+        elif arguments.probleme == "irregulier":
+            probleme = "New.asm is not a regular file"
+        else:
+            probleme = arguments.probleme
         return False, probleme, probleme
     try:
         statut = int(arguments.statut)
