@@ -20,12 +20,12 @@ install(DIRECTORY examples/ DESTINATION ${dossier_documents}/examples
 # The grading recipes whole, the workflow's hidden .github included; the
 # scripts that Gradescope runs are executable whatever the modes of the
 # checkout, the other files not.
-set(executable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(permissions_executable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(DIRECTORY examples/gradescope examples/github-classroom
   DESTINATION ${dossier_documents}/examples
   PATTERN "__pycache__" EXCLUDE
-  PATTERN "setup.sh" PERMISSIONS ${executable}
-  PATTERN "run_autograder" PERMISSIONS ${executable})
+  PATTERN "setup.sh" PERMISSIONS ${permissions_executable}
+  PATTERN "run_autograder" PERMISSIONS ${permissions_executable})
 
 # The version is the project's: the manual page is made with it, and the
 # changelog that the packages carry must have an entry for it, so that a
