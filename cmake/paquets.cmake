@@ -27,6 +27,34 @@ install(DIRECTORY examples/gradescope examples/github-classroom
   PATTERN "setup.sh" PERMISSIONS ${permissions_executable}
   PATTERN "run_autograder" PERMISSIONS ${permissions_executable})
 
+if(WIN32)
+  # What a student who unpacks the .zip reads first, beside simulateur.exe,
+  # in Windows' line ends so that Notepad shows them as written: how to run
+  # a program, where the examples and the guides are, in English and in
+  # French, and the licence, that of the Debian copyright file, as text.
+  foreach(texte README LISEZMOI)
+    configure_file(paquets/windows/${texte}.txt.in ${CMAKE_CURRENT_BINARY_DIR}/${texte}.txt @ONLY
+      NEWLINE_STYLE CRLF)
+  endforeach()
+  file(READ paquets/copyright copyright)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS paquets/copyright)
+  string(REGEX MATCH "\nCopyright: ([^\n]*)" ignore "${copyright}")
+  set(titulaires "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "\nLicense: Expat\n(.*)$" ignore "${copyright}")
+  # The paragraph's lines lose their indent; a line of a dot alone is a
+  # blank line.
+  string(REGEX REPLACE "(^|\n) \.(\n|$)" "\\1\\2" texteLicence "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "(^|\n) " "\\1" texteLicence "${texteLicence}")
+  if(titulaires STREQUAL "" OR NOT texteLicence MATCHES "^Permission is hereby granted")
+    message(FATAL_ERROR "paquets/copyright holds no Copyright field or no Expat licence text")
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+    CONTENT "MIT License (Expat)\n\nCopyright (c) ${titulaires}\n\n${texteLicence}" @ONLY
+    NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LISEZMOI.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION ${dossier_documents})
+endif()
+
 # The version is the project's: the manual page is made with it, and the
 # changelog that the packages carry must have an entry for it, so that a
 # package manager sees the new version as an upgrade.

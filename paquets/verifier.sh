@@ -5,11 +5,14 @@
 # installs, runs an example, has its manual page found, and leaves nothing
 # behind once removed; the arm64 .deb passes lintian and, unpacked, holds
 # what it should and runs an example under qemu-user; each .tar.gz holds the
-# program, its manual page, the README and its guides (whose links lead
-# somewhere), and the examples, without the lintian overrides, and runs an
-# example (under qemu-user for ARM); the .zip holds what a student needs,
-# and its simulateur.exe runs an unpacked example under Wine, in a Wine
-# prefix of this script's own, made before; the editor extension's .vsix is
+# program, its manual page, the README and its guides, and the examples,
+# without the lintian overrides, and runs an example (under qemu-user for
+# ARM); in every package but the .vsix, each link of the README and its
+# guides leads to a file that the package holds; the .zip holds what a
+# student needs, with README.txt, LISEZMOI.txt and LICENSE.txt in CR LF line
+# ends, whose folders and files named are there, and its simulateur.exe runs
+# an unpacked example under Wine, in a Wine prefix of this script's own,
+# made before; the editor extension's .vsix is
 # a zip whose manifest is the extension's, of its name and version. Needs
 # root, for dpkg.
 #   paquets/verifier.sh
@@ -129,6 +132,8 @@ dpkg -r simulateur >/dev/null 2>&1 || true
 dpkg -i "$deb"
 if readelf -d /usr/bin/simulateur 2>&1 | grep -q NEEDED; then echec "/usr/bin/simulateur needs shared libraries"; fi
 essayerExemple /usr/bin/simulateur /usr/share/doc/simulateur/examples
+python3 tests/docs/liens.py /usr/share/doc/simulateur ||
+  echec "links of the README or its guides in the installed .deb lead nowhere"
 [ "$(man -w simulateur)" = /usr/share/man/man1/simulateur.1.gz ] || echec "man -w does not find the page"
 [ "$(man -L fr -w simulateur)" = /usr/share/man/fr/man1/simulateur.1.gz ] ||
   echec "man -L fr -w does not find the French page"
@@ -145,6 +150,8 @@ deb=$paquets/simulateur_${version}_arm64.deb
 verifierDeb "$deb" arm64
 dpkg-deb -x "$deb" "$travail/arm64"
 verifierProgramme "$travail/arm64/usr/bin/simulateur" AArch64
+python3 tests/docs/liens.py "$travail/arm64/usr/share/doc/simulateur" ||
+  echec "links of the README or its guides in the arm64 .deb lead nowhere"
 essayerExemple "$travail/arm64/usr/bin/simulateur" "$travail/arm64/usr/share/doc/simulateur/examples" \
   qemu-aarch64
 
@@ -173,8 +180,41 @@ echo "-- .zip"
 zip=$paquets/simulateur-$version-windows-x86_64.zip
 unzip -q "$zip" -d "$travail/zip"
 dossier=$travail/zip/simulateur-$version-windows-x86_64
-for chemin in simulateur.exe README.md "${guides[@]}" examples/exemple_commente/New.asm; do
+for chemin in simulateur.exe README.md "${guides[@]}" examples/exemple_commente/New.asm \
+  README.txt LISEZMOI.txt LICENSE.txt; do
   [ -f "$dossier/$chemin" ] || echec "the .zip lacks $chemin"
+done
+python3 tests/docs/liens.py "$dossier" || echec "links of the README or its guides in the .zip lead nowhere"
+# The texts that a student opens in Notepad: CR LF ends every line, the last
+# one too, and no CR stands elsewhere; the French one is UTF-8.
+for texte in README.txt LISEZMOI.txt LICENSE.txt; do
+  python3 - "$dossier/$texte" <<'FIN' || echec "the .zip's $texte has not CR LF line ends throughout"
+import sys
+octets = open(sys.argv[1], "rb").read()
+fins = octets.count(b"\r\n")
+sys.exit(0 if octets.endswith(b"\r\n") and octets.count(b"\n") == fins == octets.count(b"\r") else 1)
+FIN
+  iconv -f UTF-8 -t UTF-8 "$dossier/$texte" > /dev/null || echec "the .zip's $texte is not UTF-8"
+  # What the text names of the .zip's folders and files is there.
+  while read -r nomme; do
+    chemin=${nomme//\\//}
+    [ -e "$dossier/$chemin" ] || echec "the .zip's $texte names $nomme, which the .zip lacks"
+  done < <(grep -oE '(examples|docs)(\\[A-Za-z0-9_.]+)*|\b(README|LISEZMOI|LICENSE)\.(md|txt)\b|simulateur\.exe' \
+    "$dossier/$texte" | sort -u)
+done
+# The licence is the copyright file's.
+tr -d '\r' < "$dossier/LICENSE.txt" > "$travail/licence"
+grep -qxF "Copyright (c) $(sed -n 's/^Copyright: //p' paquets/copyright)" "$travail/licence" ||
+  echec "the .zip's LICENSE.txt does not name the copyright holders"
+sed -n '/^License: /,$p' paquets/copyright | tail -n +2 | sed 's/^ //; s/^\.$//' |
+  cmp -s - <(sed -n '/^Permission/,$p' "$travail/licence") ||
+  echec "the .zip's LICENSE.txt is not the licence of paquets/copyright"
+for texte in README.txt LISEZMOI.txt; do
+  # How to run a program, from cmd and by a drag and drop, and where the
+  # examples and the guides are.
+  for mot in "simulateur.exe " "\\New.asm" SOURCE "examples\\" "docs\\"; do
+    grep -qF -- "$mot" "$dossier/$texte" || echec "the .zip's $texte does not say $mot"
+  done
 done
 # Wine's first start in a new prefix writes notes of its own on standard
 # error (the folder made, the configuration updated): the prefix is made

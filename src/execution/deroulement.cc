@@ -48,6 +48,15 @@ std::vector<std::string> fichiersDuDossier() {
   return noms;
 }
 
+// True when the source is New.asm, the one by default, and its open gave
+// `erreur` because no file of that name exists at all.
+bool sourceParDefautAbsente(const std::string& source, int erreur) {
+  std::error_code ignore;
+  return erreur == ENOENT && source == nomSourceParDefaut &&
+         !std::filesystem::exists(
+             std::filesystem::symlink_status(std::filesystem::u8path(source), ignore));
+}
+
 // The diagnostic of the source named `source` that cannot be opened, for
 // the `erreur` that the open gave. When no file of the name exists at all, and the folder
 // holds one of a near name, that name is given: a folder where the near name
@@ -63,8 +72,7 @@ Diagnostic diagnosticOuverture(const std::string& source, int erreur) {
     erreur = EISDIR;
   }
   const std::string texte = std::strerror(erreur);
-  if (erreur == ENOENT && source == nomSourceParDefaut &&
-      !std::filesystem::exists(std::filesystem::symlink_status(nom, ignore))) {
+  if (sourceParDefautAbsente(source, erreur)) {
     if (const auto voisin = nomVoisin(nomSourceParDefaut, fichiersDuDossier())) {
       const bool espace = voisin->find(' ') != std::string::npos;
       const std::string montre = espace ? '"' + echapper(*voisin) + '"' : echapper(*voisin);
@@ -72,6 +80,23 @@ Diagnostic diagnosticOuverture(const std::string& source, int erreur) {
     }
   }
   return diagnostic(Message::SOURCE_ILLISIBLE, Place{}, {texte});
+}
+
+// The line after the diagnostic of a source that cannot be opened, for the
+// `erreur` that the open gave: when New.asm is missing, what the platform
+// advises (see plateforme::conseilSansSource), in the run's language; empty
+// otherwise.
+std::string conseilOuverture(const Contexte& contexte, int erreur) {
+  if (!sourceParDefautAbsente(contexte.source.nom, erreur)) {
+    return std::string();
+  }
+  const plateforme::ConseilSansSource conseil = plateforme::conseilSansSource();
+  std::string ligne;
+  if (!conseil.modele.empty()) {
+    ajouterTexte(ligne, contexte.langue.traduire(conseil.modele),
+                 {echapperNom(conseil.dossierExemples), echapperNom(conseil.programme)});
+  }
+  return ligne;
 }
 
 // The file's bytes read again from a position of their own, the file's left
@@ -188,7 +213,8 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
     if (erreur == EINTR) {
       return 1;
     }
-    contexte.signalement.signaler(diagnosticOuverture(contexte.source.nom, erreur));
+    contexte.signalement.signaler(diagnosticOuverture(contexte.source.nom, erreur),
+                                  conseilOuverture(contexte, erreur));
     return 1;
   }
   // The reader has a large buffer of its own.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "contexte.h"
-#include "ligne_commande.h"
 #include "enregistrements.h"
 #include "lecteur_mots.h"
+#include "ligne_commande.h"
 #include "table_directives.h"
 
 // What reading a source leaves: the tables, the origin and where each

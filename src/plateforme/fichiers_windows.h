@@ -1,11 +1,12 @@
-// The helpers that the platform's two sources of files on Windows share,
+// The helpers that the platform's sources of files on Windows share,
 // and that no other file includes: plateforme_fichiers_windows.cc (the
 // arguments, the reading, the writes of standard output and standard error,
-// the files that the state shares) and plateforme_etat_windows.cc (the
-// state file's whole write). They are the errno value that stands for a
-// failed call, a name from UTF-8 to UTF-16 for the wide calls, the whole
-// write to a handle, and the opening of a name only to ask about it. Built
-// for Windows alone.
+// the files that the state shares), plateforme_etat_windows.cc (the state
+// file's whole write) and plateforme_conseil_windows.cc (the advice without
+// a source, which names a folder). They are the errno value that stands for
+// a failed call, a name from UTF-8 to UTF-16 for the wide calls and back,
+// the whole write to a handle, and the opening of a name only to ask about
+// it. Built for Windows alone.
 #ifndef SIMULATEUR_FICHIERS_WINDOWS_H
 #define SIMULATEUR_FICHIERS_WINDOWS_H
 
@@ -60,6 +61,18 @@ inline bool versLarge(const std::string& texte, std::wstring& resultat) {
   resultat.assign(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), taille, resultat.data(), n);
   return true;
+}
+
+// `texte` from UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+inline std::string versUtf8(const wchar_t* texte) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, texte, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) {
+    return std::string();
+  }
+  std::string resultat(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, texte, -1, resultat.data(), n, nullptr, nullptr);
+  resultat.pop_back();
+  return resultat;
 }
 
 // Writes the `n` bytes to `h`, all of them. Gives 0, or the errno value of

@@ -13,7 +13,8 @@
 // source and the whole writes, and the third the help's part and the
 // language on POSIX (with invite_posix.cc for the prompt on a terminal) and
 // the state file's whole write on Windows (with fichiers_windows.h for what
-// it shares with the second). memoire_secours.cc, the same everywhere,
+// it shares with the second), where plateforme_conseil_windows.cc gives the
+// advice without a source. memoire_secours.cc, the same everywhere,
 // keeps the memory set aside for a run out of memory.
 // The rest of the program is the same everywhere and never includes a
 // system header; the platform, for its part, knows nothing of the rest of
@@ -147,6 +148,22 @@ struct Aide {
 
 // The help text's part for this platform.
 const Aide& aide();
+
+// What the platform advises a student who started the program without a
+// source, New.asm missing, where the student could not tell what to do:
+// the English text of the line that follows the diagnostic (for the
+// catalogues), {0} standing for the folder of the examples that came with
+// the program and {1} for the program's file name, both in UTF-8. On
+// Windows, when the program has a console of its own, as a double click in
+// Explorer makes it, and the folder `examples` stands beside the program;
+// otherwise, and always on POSIX systems and in the page, none (an empty
+// text).
+struct ConseilSansSource {
+  std::string_view modele;
+  std::string dossierExemples;
+  std::string programme;
+};
+ConseilSansSource conseilSansSource();
 
 // Sets aside, once, memory for the end of a run out of memory: the first
 // allocation that fails lets it go and is tried again, so that the

@@ -25,6 +25,7 @@ namespace {
 using plateforme::fichiers::ecrireTout;
 using plateforme::fichiers::ouvrirPourQuestion;
 using plateforme::fichiers::versLarge;
+using plateforme::fichiers::versUtf8;
 
 HANDLE poignee(int descripteur) {
   if (descripteur == 1) {
@@ -34,18 +35,6 @@ HANDLE poignee(int descripteur) {
     return GetStdHandle(STD_ERROR_HANDLE);
   }
   return reinterpret_cast<HANDLE>(_get_osfhandle(descripteur));
-}
-
-// `texte` from UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string versUtf8(const wchar_t* texte) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, texte, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) {
-    return std::string();
-  }
-  std::string resultat(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, texte, -1, resultat.data(), n, nullptr, nullptr);
-  resultat.pop_back();
-  return resultat;
 }
 
 // A file as the system knows it, whatever its name: its volume and its

@@ -1,7 +1,7 @@
 // The platform layer's texts on POSIX systems: what the help says of the
-// steps and the stops here, the language of the program's own texts, and
+// steps and the stops here, the language of the program's own texts,
 // whether standard error shows UTF-8, told by the locale's variables as
-// other programs read them.
+// other programs read them, and no advice without a source.
 #include "plateforme.h"
 
 #include <cstdlib>
@@ -48,6 +48,11 @@ std::string langue() {
 
 Affichage affichageErreur() {
   return affichageDesVariables(variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG"));
+}
+
+// Whoever runs the program here has a shell, and is where the run is.
+ConseilSansSource conseilSansSource() {
+  return {};
 }
 
 }  // namespace plateforme

@@ -154,6 +154,11 @@ Affichage affichageErreur() {
   return Affichage::UTF8;
 }
 
+// The page always has a source: its editor's.
+ConseilSansSource conseilSansSource() {
+  return {};
+}
+
 // The module's streams are set up by the page before main starts, and there
 // are no signals to catch here.
 void preparer() {}

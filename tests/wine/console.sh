@@ -21,6 +21,8 @@ nom=$3
 pageDeCode=$4
 invite='Press any key to continue . . .'
 fermeture='Press any key to close this window . . .'
+# The start of the advice that follows a missing New.asm beside examples.
+conseil='To run an example, drag a New.asm of'
 # Variables set for Wine as it starts (the cases under a French locale).
 variables=
 # The window's size; the first prompt is waited for on its first row.
@@ -124,6 +126,25 @@ exec sleep 600
 EOF
   tmux -L "$socle" new-session -d -s fenetre -x "$largeur" -y "$hauteur" "bash $travail/fenetre.sh"
   [ -z "$source" ] || [ "${3:-}" = sans_invite ] || attendreLignes "${invite:0:largeur}" 1
+}
+
+# The program copied into the working folder, beside a folder of examples,
+# as the .zip unpacks them.
+paquetAvecExemples() {
+  mkdir -p "$travail/examples/exemple_commente"
+  cp "$cas/New.asm" "$travail/examples/exemple_commente/"
+  cp "$programme" "$travail/simulateur.exe"
+  programme=$travail/simulateur.exe
+}
+
+# The working folder as the program sees it, on Wine's drive Z:.
+dossierWindows() {
+  printf 'Z:%s' "${travail//\//\\}"
+}
+
+# The screen without its blanks, the rows of a long line joined again.
+ecranAttache() {
+  ecran | tr -d '[:space:]'
 }
 
 # The program has not ended.
@@ -274,9 +295,45 @@ case "$nom" in
     attendreLignes "$fermeture" 1
     calme
     enCours
+    # No examples folder stands beside the program of the build.
+    [ "$(compter "$conseil")" -eq 0 ] || echec "the advice names an examples folder that is not there"
     touche z
     statut=$(attendreFin)
     [ "$statut" -eq 1 ] || echec "the run ended with status $statut"
+    ;;
+
+  conseil_sans_source | conseil_sans_source_francais)
+    # As after a double click on the program of the unpacked .zip, whose
+    # folder holds no New.asm: the advice names the examples beside it, and
+    # the window waits for a key, so that it can be read.
+    if [ "$nom" = conseil_sans_source_francais ]; then
+      variables='LANG=fr_FR.UTF-8 '
+      fermeture='Appuyez sur une touche pour fermer cette fenêtre...'
+      conseil="Pour exécuter un exemple, faites glisser un New.asm de $(dossierWindows)\\examples (comme exemple_commente\\New.asm) sur simulateur.exe, ou mettez votre propre New.asm à côté de simulateur.exe et double-cliquez de nouveau sur simulateur.exe."
+    else
+      conseil="$conseil $(dossierWindows)\\examples (such as exemple_commente\\New.asm) onto simulateur.exe, or put your own New.asm beside simulateur.exe and double-click simulateur.exe again."
+    fi
+    paquetAvecExemples
+    demarrer seul ""
+    attendreLignes "$fermeture" 1
+    calme
+    enCours
+    [ "$(compter 'error: New.asm:')" -eq 1 ] || echec "the diagnostic is not on the screen"
+    ecranAttache | grep -qF -- "$(tr -d '[:space:]' <<< "$conseil")" ||
+      echec "the screen does not hold the advice: $conseil"
+    touche z
+    statut=$(attendreFin)
+    [ "$statut" -eq 1 ] || echec "the run ended with status $statut"
+    ;;
+
+  sans_conseil_depuis_cmd)
+    # From cmd, the student typed the command where they are: no advice.
+    paquetAvecExemples
+    demarrer cmd ""
+    statut=$(attendreFin)
+    [ "$statut" -eq 1 ] || echec "the run ended with status $statut"
+    attendreLignes 'error: New.asm:' 1
+    [ "$(compter "$conseil")" -eq 0 ] || echec "the advice shows in cmd's window"
     ;;
 
   depuis_cmd)
