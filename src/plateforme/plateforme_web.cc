@@ -25,7 +25,9 @@
 #include "vue_machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -246,3 +248,37 @@ void Console::montrer(const VueMachine& vue) {
 void Console::effacer() {
   static_cast<void>(plateforme::ecrire(1, effacementEcran, longueurEffacementEcran));
 }
+
+// A class's grading needs the folders of a computer, which the page has
+// not: --class is a usage error there.
+namespace plateforme {
+
+bool classeDisponible() {
+  return false;
+}
+
+int listerDossiers(const std::string&, std::vector<DossierEleve>&) {
+  return ENOSYS;
+}
+
+SourceEleve ouvrirSourceEleve(const std::string&, const std::string&, const std::string&,
+                              std::uint64_t) {
+  SourceEleve source;
+  source.erreur = ENOSYS;
+  return source;
+}
+
+int creerDossiers(const std::string&) {
+  return ENOSYS;
+}
+
+int ouvrirEcriture(const std::string&, const std::string&) {
+  errno = ENOSYS;
+  return -1;
+}
+
+int fermerEcriture(int) {
+  return 0;
+}
+
+}  // namespace plateforme
