@@ -1,7 +1,7 @@
 // Takes the pictures of the page that the README shows, in headless
 // Chromium: the worked example in the middle of its run, just after STA Y,
 // Next transfer at its line MAR <- 10, on a desktop (page.png, the whole
-// page) and on a phone (page_telephone.png, the run started by a tap, the
+// page in a tall window) and on a phone (page_telephone.png, the run started by a tap, the
 // run buttons over the drawing of the machine).
 //   node web/capture.mjs [FOLDER]   (docs/ by default)
 import path from 'node:path';
@@ -13,7 +13,7 @@ const racine = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const dossier = process.argv[2] ?? path.join(racine, 'docs');
 
 const ecrans = [
-  { nom: 'page.png', taille: { width: 1480, height: 760 }, tap: false },
+  { nom: 'page.png', taille: { width: 1480, height: 1880 }, tap: false },
   {
     nom: 'page_telephone.png',
     taille: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
@@ -48,7 +48,7 @@ try {
     if (tap) {
       await page.$eval('#dessin', (dessin) => dessin.scrollIntoView({ block: 'end' }));
     }
-    await page.screenshot({ path: path.join(dossier, nom), fullPage: !tap });
+    await page.screenshot({ path: path.join(dossier, nom) });
     await page.close();
   }
 } finally {
