@@ -11,7 +11,7 @@
 import { DessinChemin } from './chemin.js';
 import { afficher, t } from './langue.js';
 import { phraseDe, resumeDe } from './phrases.js';
-import { transfertsDuPas } from './transferts.js';
+import { decrirePas, transfertsDuPas } from './transferts.js';
 
 let simulateur;
 let dessin;
@@ -20,9 +20,9 @@ let phrase;
 let numero;
 let annonce;
 
-// The step shown: its transfers (transferts.js), the one shown (-1: the
-// whole step) and whether its run goes to the end; the run's origin once a
-// fetch phase has shown it; the pending tick of Run slowly's play.
+// The step shown: its view, its transfers (transferts.js) and the one shown
+// (-1: the whole step); the run's origin once a fetch phase has shown it;
+// the pending tick of Run slowly's play.
 let etape = null;
 let origine = null;
 let lecture = null;
@@ -46,7 +46,7 @@ function montrerPosition() {
   const transfert = transferts !== null && position >= 0 ? transferts.liste[position] : null;
   const vue = etape?.vue ?? null;
   dessin.montrer({
-    valeurs: transfert?.valeurs ?? transferts?.apres ?? valeursVides(vue),
+    valeurs: transfert?.valeurs ?? transferts?.apres ?? valeursDeVue(vue),
     pas: transferts?.pas ?? null,
     programme: vue === null ? null : { entrees: vue.programme, entree: vue.entree, origine },
     transfert,
@@ -61,25 +61,29 @@ function montrerPosition() {
   bouton.disabled = transferts === null || position >= transferts.liste.length - 1;
 }
 
-// The registers before any step, or after the first view of a run.
-function valeursVides(vue) {
-  return {
-    PC: vue === null ? '' : '\u2014',
-    MAR: '',
-    MBR: '',
-    IR: vue?.IR ?? '',
-    D0: vue === null ? '' : String(vue.D0),
-    phase: '',
-    sortie: '',
-  };
+// The registers as the view gives them, for a step without its lines (the
+// first view of a run, or a step whose lines were too long to keep); empty
+// before any view.
+function valeursDeVue(vue) {
+  const vide = { PC: '', MAR: '', MBR: '', IR: '', D0: '', phase: '', sortie: '' };
+  if (vue === null) {
+    return vide;
+  }
+  const PC = vue.compteur !== null ? String(vue.compteur) : '\u2014';
+  return { ...vide, PC, MAR: vue.MAR, MBR: vue.MBR, IR: vue.IR, D0: String(vue.D0) };
 }
 
+// The sentence that sums the step shown up, from its transfers or, for a
+// step whose lines were too long to keep, from its view alone.
 function resume() {
-  if (etape?.transferts == null) {
-    // A step whose lines were too long to keep is shown without them.
-    return etape === null || etape.vue.etapes > 0 ? '' : t('The machine waits for its first step.');
+  if (etape === null) {
+    return '';
   }
-  return resumeDe(etape.transferts.pas, etape.transferts.apres.PC);
+  const { vue, transferts } = etape;
+  if (!(vue.etapes > 0)) {
+    return t('The machine waits for its first step.');
+  }
+  return resumeDe(transferts?.pas ?? decrirePas(vue), (transferts?.apres ?? valeursDeVue(vue)).PC);
 }
 
 function annoncer(texte) {
@@ -135,11 +139,11 @@ function nouvelleVue(vue) {
     origine = (vue.compteur - vue.entree) | 0;
   }
   montrerPosition();
-  if (transferts === null || execution === null || execution.sansTouches) {
+  if (!(vue.etapes > 0) || execution === null || execution.sansTouches) {
     return;
   }
-  annoncer(() => resumeDe(transferts.pas, transferts.apres.PC));
-  if (lentEnMarche() && transferts.liste.length > 0) {
+  annoncer(resume);
+  if (lentEnMarche() && transferts !== null && transferts.liste.length > 0) {
     jouer();
   }
 }

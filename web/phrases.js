@@ -3,6 +3,7 @@
 // up. Each takes the transfer's match `m` and what transferts.js knows of
 // the step, `pas`.
 import { t } from './langue.js';
+import { court } from './transferts.js';
 
 function liste(nombres) {
   return nombres.join(', ');
@@ -125,9 +126,9 @@ export const phrases = {
   autre: (m) => t('The machine prints: {0}', m[0]),
 };
 
-// The sentence of a transfer.
+// The sentence of a transfer; a long word of its line cut.
 export function phraseDe(transfert, pas) {
-  return phrases[transfert.entree.id](transfert.m, pas);
+  return phrases[transfert.entree.id](transfert.m?.map(court), pas);
 }
 
 // The sentence that sums a step up: its number, its entry and address, and

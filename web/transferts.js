@@ -48,6 +48,12 @@ function casDe(pas, enveloppe) {
   return cas;
 }
 
+// `mot` cut to 40 characters, … standing for the rest.
+export function court(mot) {
+  const caracteres = Array.from(mot);
+  return caracteres.length <= 40 ? mot : caracteres.slice(0, 39).join('') + '\u2026';
+}
+
 // What the page knows of the step that `vue` follows: the entry run, its
 // operand's directives, the words it wrote and its cases.
 export function decrirePas(vue) {
@@ -55,8 +61,9 @@ export function decrirePas(vue) {
   const valeurs = vue.valeursSymbole ?? [];
   const sta = entree.nom === 'STA';
   const pas = {
-    nom: entree.nom,
-    argument: entree.argument,
+    // The sentences cut a long word: the drawing shows its start.
+    nom: court(entree.nom),
+    argument: court(entree.argument),
     numero: vue.etapes,
     D0: vue.D0,
     D0Avant: vue.D0Avant,

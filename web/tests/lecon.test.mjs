@@ -247,3 +247,37 @@ test('Next transfer is reached by Tab after Step, shows its ring, and Space pres
     assert.equal(await page.$eval('#numeroTransfert', (p) => p.textContent), 'Transfer 2 of 9');
   });
 });
+
+test('a step of a long operand: its values and its sentences show the operand\'s start', async () => {
+  const operande = 'A'.repeat(40000);
+  const debut = `${'A'.repeat(39)}\u2026`;
+  await avecPage(navigateur, async (page) => {
+    await lancer(page, `DIRECTIVES\nX VAR 1\nMAIN ORG 7\nPROG\nLDA ${operande}\nSTOP 0\n`, {
+      touchesEnAvance: 2,
+    });
+    await attendreAttente(page, 3);
+    const montre = () =>
+      page.evaluate(() => {
+        const texte = (id) => document.getElementById(id).textContent;
+        return {
+          IR: texte('ir'),
+          titreIR: document.getElementById('ir').parentElement.querySelector('title')?.textContent,
+          phrase: texte('phraseTransfert'),
+          bulle: document.querySelector('#dessinChemin .bulle').textContent,
+        };
+      });
+    let m = await montre();
+    assert.equal(m.IR, `${'A'.repeat(15)}\u2026`);
+    assert.equal(m.titreIR, operande);
+    assert.equal(m.phrase, `Step 2: LDA ${debut} at 8; D0 now holds 0.`);
+    for (let i = 0; i < 8; i += 1) {
+      await page.click('#transfert');
+    }
+    m = await montre();
+    assert.equal(m.bulle, `IR <-  LDA ${'A'.repeat(18)}\u2026`);
+    assert.equal(
+      m.phrase,
+      `The instruction is copied from MBR into the instruction register IR, which keeps its operand, ${debut}.`,
+    );
+  });
+});
