@@ -17,6 +17,15 @@ install(FILES ${guides} DESTINATION ${dossier_documents}/docs)
 # The examples' sources only: the expected outputs beside some are the tests'.
 install(DIRECTORY examples/ DESTINATION ${dossier_documents}/examples
   FILES_MATCHING PATTERN "New.asm")
+# The grading recipes whole, the workflow's hidden .github included; the
+# scripts that Gradescope runs are executable whatever the modes of the
+# checkout, the other files not.
+set(permissions_executable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(DIRECTORY examples/gradescope examples/github-classroom
+  DESTINATION ${dossier_documents}/examples
+  PATTERN "__pycache__" EXCLUDE
+  PATTERN "setup.sh" PERMISSIONS ${permissions_executable}
+  PATTERN "run_autograder" PERMISSIONS ${permissions_executable})
 
 if(WIN32)
   # What a student who unpacks the .zip reads first, beside simulateur.exe,

@@ -87,8 +87,15 @@ verifierDeb() {
     /usr/share/man/fr/man1/simulateur.1.gz /usr/share/doc/simulateur/README.md /usr/share/doc/simulateur/copyright \
     "${guides[@]/#//usr/share/doc/simulateur/}" \
     /usr/share/doc/simulateur/examples/exemple_commente/New.asm \
+    /usr/share/doc/simulateur/examples/github-classroom/.github/workflows/classroom.yml \
     /usr/share/lintian/overrides/simulateur; do
     grep -qx "$chemin" <<< "$fichiers" || echec "$(basename "$deb") lacks $chemin"
+  done
+  # The Gradescope recipe's scripts, executable as Gradescope runs them.
+  modes=$(dpkg-deb -c "$deb" | awk '{ print $1, $6 }')
+  for chemin in setup.sh run_autograder; do
+    grep -qx -- "-rwxr-xr-x ./usr/share/doc/simulateur/examples/gradescope/$chemin" <<< "$modes" ||
+      echec "$(basename "$deb") lacks an executable examples/gradescope/$chemin"
   done
 }
 

@@ -58,10 +58,12 @@ std::string avecVersion(std::string texte) {
   return texte;
 }
 
-std::vector<std::string> listerDossiers(const char* racine) {
+// The folders directly in `racine`, sorted; with `fichier`, only those
+// that hold that file.
+std::vector<std::string> listerDossiers(const char* racine, const char* fichier = nullptr) {
   std::vector<std::string> noms;
   for (const auto& entree : fs::directory_iterator(racine)) {
-    if (entree.is_directory()) {
+    if (entree.is_directory() && (fichier == nullptr || fs::exists(entree.path() / fichier))) {
       noms.push_back(entree.path().filename().string());
     }
   }
@@ -153,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Cas, BoutEnBout, testing::ValuesIn(listerDossiers(CAS_D
                            return info.param;
                          });
 
-// Every bundled example runs unattended to its end, with no warning but those
-// it shows on purpose, in its erreur.attendue.
+// Every bundled example (a folder of examples/ with a New.asm; the grading
+// recipes beside them have none) runs unattended to its end, with no
+// warning but those it shows on purpose, in its erreur.attendue.
 class Exemple : public testing::TestWithParam<std::string> {};
 
 TEST_P(Exemple, VaJusquAuStop) {
@@ -170,7 +173,8 @@ TEST_P(Exemple, VaJusquAuStop) {
   EXPECT_EQ(execution.sortie.substr(execution.sortie.size() - fin.size()), fin);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, Exemple, testing::ValuesIn(listerDossiers(EXEMPLES_DIR)),
+INSTANTIATE_TEST_SUITE_P(Exemples, Exemple,
+                         testing::ValuesIn(listerDossiers(EXEMPLES_DIR, "New.asm")),
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });

@@ -1,7 +1,7 @@
-// The machine panel beside the terminal: D0, IR, the program counter of the
-// last fetch, the MAR and MBR lines that the step just run printed, and the
-// 1000 memory words as a grid of ten words per row, the words that are not
-// zero in bold and the word just stored marked with a symbol and a text.
+// The machine panel's memory: the 1000 words as a grid of ten words per row,
+// the words that are not zero in bold and the word just stored marked with
+// a symbol and a text. The registers are in the drawing of the machine
+// above it (chemin.js).
 import * as langue from './langue.js';
 
 const motsParRangee = 10;
@@ -9,13 +9,6 @@ const symboleStocke = '\u25b6';
 
 export class PanneauMachine {
   constructor() {
-    this.registres = {
-      D0: document.getElementById('d0'),
-      IR: document.getElementById('ir'),
-      compteur: document.getElementById('pc'),
-      MAR: document.getElementById('mar'),
-      MBR: document.getElementById('mbr'),
-    };
     this.resume = document.getElementById('resumeMemoire');
     this.grille = document.getElementById('grilleMemoire');
     this.cellules = [];
@@ -73,12 +66,6 @@ export class PanneauMachine {
 
   // Shows `vue`, the machine after a step, or an empty machine for null.
   montrer(vue) {
-    const r = this.registres;
-    r.D0.textContent = vue ? String(vue.D0) : '';
-    r.IR.textContent = vue ? vue.IR : '';
-    r.compteur.textContent = !vue ? '' : vue.compteur !== null ? String(vue.compteur) : '\u2014';
-    r.MAR.textContent = vue ? vue.MAR : '';
-    r.MBR.textContent = vue ? vue.MBR : '';
     const memoire = vue ? vue.memoire : new Int16Array(this.cellules.length);
     // Only the cells whose word has changed are written again: a step
     // changes one word at most.

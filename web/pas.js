@@ -65,6 +65,8 @@ function pasPourRetour() {
 function montrerBoutons() {
   boutonRetour.disabled = pasPourRetour() === null;
   const etat = lent === null ? 'lent' : lent.enPause ? 'pause' : 'marche';
+  // The learning view (lecon.js) plays a step's transfers while it runs.
+  boutonLent.dataset.etat = etat;
   afficher(boutonLent, () => {
     boutonLent.textContent =
       etat === 'lent' ? t('Run slowly') : etat === 'pause' ? t('Resume') : t('Pause');

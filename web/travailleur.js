@@ -23,7 +23,8 @@
 // characters of the program's text as symbols, and the prompt and its
 // erasure as the platform layer writes them. `sortie` and `erreur` are the
 // bytes of standard output and standard error as the program wrote them.
-// `vue` is the last machine view shown since the batch before; `attentes`
+// `vue` is the last machine view shown since the batch before, with the
+// lines that its step wrote (`lignes`) and the program around it; `attentes`
 // the waits begun, `consommees` the keys they took, `bloque` whether the run
 // now waits for a key; `coupees` the lines cut in `texte` so far;
 // `rangees` the table's rows since the last wait, given at a wait and at the
@@ -168,6 +169,7 @@ function fermerMorceau() {
 function envoyer(bloque = false, fin = false) {
   fermerMorceau();
   const rangees = bloque || fin ? suivi.nouvelles() : [];
+  garderQueue();
   const sortie = tampons[1].slice(0, longueurs[1]);
   const erreur = tampons[2].slice(0, longueurs[2]);
   self.postMessage(
@@ -197,6 +199,14 @@ function envoyer(bloque = false, fin = false) {
   dernierEnvoi = performance.now();
 }
 
+// For the drawing of the machine, a view tells where its step's lines
+// start and end in the bytes of standard output: the bytes of standard
+// output before its buffer, and the last of them, up to tailleQueue, keep
+// them once the buffer is posted.
+const tailleQueue = 1 << 16;
+let avantTampon = 0;
+let queue = new Uint8Array(0);
+
 // The byte devices of standard output (1) and standard error (2).
 function recevoir(descripteur, octet) {
   if (descripteur !== descripteurCourant) {
@@ -211,6 +221,34 @@ function recevoir(descripteur, octet) {
   } else if (((n + 1) & 0x3fff) === 0 && performance.now() - dernierEnvoi > delaiEnvoi) {
     envoyer();
   }
+}
+
+// The text of the bytes of standard output from `debut` to `fin`; null
+// when the queue no longer holds their start.
+function lignesPas(debut, fin) {
+  const finConnue = Math.min(fin, avantTampon + longueurs[1]);
+  if (debut < avantTampon - queue.length || finConnue < debut) {
+    return null;
+  }
+  const debutQueue = avantTampon - queue.length;
+  const deQueue = queue.subarray(debut - debutQueue, Math.max(Math.min(finConnue, avantTampon) - debutQueue, 0));
+  const duTampon = tampons[1].subarray(Math.max(debut - avantTampon, 0), Math.max(finConnue - avantTampon, 0));
+  const octets = new Uint8Array(deQueue.length + duTampon.length);
+  octets.set(deQueue, 0);
+  octets.set(duTampon, deQueue.length);
+  return new TextDecoder().decode(octets);
+}
+
+// Keeps the end of standard output's buffer as it is posted.
+function garderQueue() {
+  const n = longueurs[1];
+  const garde = Math.min(tailleQueue, queue.length + n);
+  const nouvelle = new Uint8Array(garde);
+  const deQueue = garde - Math.min(n, garde);
+  nouvelle.set(queue.subarray(queue.length - deQueue), 0);
+  nouvelle.set(tampons[1].subarray(n - (garde - deQueue), n), deQueue);
+  queue = nouvelle;
+  avantTampon += n;
 }
 
 // What the platform layer (plateforme_web.cc) calls, as Module.page.
@@ -242,8 +280,19 @@ const page = {
       reveil = reprendre;
     });
   },
+  // The view of the machine after a step, with the step's lines, then the
+  // rest of it and the entries of the program around the step.
   montrer(v) {
     vue = v;
+    vue.programme = [];
+  },
+  // The step's lines, null when the ring no longer holds their start.
+  montrerPas(champs) {
+    Object.assign(vue, champs);
+    vue.lignes = lignesPas(champs.debutPas, champs.positionSortie);
+  },
+  montrerEntree(indice, nom, argument) {
+    vue.programme.push({ indice, nom, argument });
   },
   garderPas: (numero, entrees) => !page.sansTouches || suivi.garder(numero, entrees),
   noterPas: (...rangee) => suivi.noter(...rangee),

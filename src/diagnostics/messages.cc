@@ -158,9 +158,24 @@ constexpr DefinitionMessage catalogue[] = {
      aTraduire("--class writes the state of each run in its rows: --state is not used with it")},
     {Message::NOM_SOURCE_INVALIDE, "source-name-invalid", erreur, false,
      aTraduire("--source-name {0}: name a file of each folder, without a folder before it")},
+    {Message::CLASSE_INDISPONIBLE, "class-unavailable", erreur, false,
+     aTraduire("--class grades the folders of a computer: the page has none")},
     {Message::SOURCE_ILLISIBLE, "source-unreadable", erreur, true, aTraduire("{0}")},
     {Message::SOURCE_ABSENTE_NOM_VOISIN, "source-missing-near-name", erreur, true,
      aTraduire("{0}; the folder holds {1}: rename it New.asm")},
+    {Message::SOURCE_ABSENTE_ELEVE, "source-missing", erreur, true,
+     aTraduire("the student's folder holds no file of this name")},
+    {Message::SOURCE_NON_REGULIERE, "source-not-regular", erreur, true,
+     aTraduire("not a regular file (a folder, a FIFO or a device): it is not read")},
+    {Message::SOURCE_HORS_DOSSIER, "source-outside-folder", erreur, true,
+     aTraduire("a link that leads out of the student's folder: it is not read")},
+    {Message::SOURCE_TROP_GRANDE, "source-too-large", erreur, true,
+     aTraduire("{0} bytes, over the {1} bytes that a source of a class may hold: it is not read")},
+    {Message::DOSSIER_LIEN, "folder-link", erreur, false,
+     aTraduire("{0} is a link to a folder, which is not followed: it is not graded")},
+    {Message::TRANSCRIPTION_NON_ECRITE, "transcript-not-written", erreur, false,
+     aTraduire("--transcripts {0}: {1}")},
+    {Message::CLASSE_ILLISIBLE, "class-unreadable", erreur, false, aTraduire("--class {0}: {1}")},
     {Message::SOURCE_VIDE, "source-empty", erreur, true, aTraduire("the source holds no word")},
     {Message::FIN_DANS_DIRECTIVES, "end-in-directives", erreur, true,
      aTraduire(
@@ -298,6 +313,8 @@ int argumentTexteSysteme(Message message) {
     case Message::SORTIE_EN_ECHEC:
       return 0;
     case Message::ETAT_NON_ECRIT:
+    case Message::TRANSCRIPTION_NON_ECRITE:
+    case Message::CLASSE_ILLISIBLE:
       return 1;
     default:
       return -1;
@@ -327,6 +344,9 @@ bool argumentNomFichier(Message message, std::size_t argument) {
     case Message::ETAT_NON_ECRIT:
     case Message::CLASSE_ET_SOURCE:
     case Message::NOM_SOURCE_INVALIDE:
+    case Message::DOSSIER_LIEN:
+    case Message::TRANSCRIPTION_NON_ECRITE:
+    case Message::CLASSE_ILLISIBLE:
       return argument == 0;
     default:
       return false;

@@ -9,6 +9,7 @@
 #define SIMULATEUR_CONTEXTE_H
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ class Contexte {
   // checks fared: none until the cycle has reached its end.
   std::vector<Attente> attentes;
   std::optional<std::vector<Verification>> verifications;
+  // How the run opens its source; none opens the file that `source` names.
+  // A class's grading hands over the file it opened and judged itself.
+  std::function<std::FILE*()> ouvrirSource;
 
  private:
   std::function<bool()> arret;

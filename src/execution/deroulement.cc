@@ -165,6 +165,7 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
   Cycle cycle;
   cycle.debut = [&vue](const Memoire& memoire) { vue.commencer(memoire); };
   cycle.attendre = [&contexte, &vue, etat] {
+    vue.noterSortie(contexte.sortie.position());
     if (!contexte.attendre(vue.machine())) {
       return false;
     }
@@ -186,6 +187,12 @@ void executerCycle(Contexte& contexte, SourceLue lue) {
                                                           const std::string& IR) {
     contexte.verifications = verifier(contexte.attentes, memoire, symboles);
     if (console != nullptr) {
+      // A console that shows the machine is shown the last step's lines
+      // before its view.
+      if (console->montreMachine()) {
+        contexte.signalement.viderSorties();
+      }
+      vue.noterSortie(contexte.sortie.position());
       console->montrer(vue.machine());
     }
     if (etat != nullptr) {
@@ -209,7 +216,9 @@ int deroulerSource(Contexte& contexte, const LectureOctets& source, std::size_t 
 
 int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(
-      plateforme::ouvrirLecture(contexte.source.nom), &std::fclose);
+      contexte.ouvrirSource ? contexte.ouvrirSource()
+                            : plateforme::ouvrirLecture(contexte.source.nom),
+      &std::fclose);
   if (!fichier) {
     const int erreur = errno;
     // An open that waits (New.asm may be a pipe) is cut short by a stop
@@ -299,7 +308,7 @@ int deroulerOptions(Contexte& contexte, const Options& options) {
 namespace {
 
 // The run once its context is made: the command line, the run, its end.
-int executer(Contexte& contexte, int argc, const char* const* argv) {
+int executer(Contexte& contexte, int argc, const char* const* argv, CorrectionClasse corriger) {
   int statutLigne = 0;
   const std::optional<Options> options =
       lireLigneCommande(contexte, plateforme::arguments(argc, argv), statutLigne);
@@ -307,14 +316,24 @@ int executer(Contexte& contexte, int argc, const char* const* argv) {
     const int statutSortie = contexte.signalement.terminer();
     return statutSortie != 0 ? statutSortie : statutLigne;
   }
-  const int fin = deroulerOptions(contexte, *options);
+  int fin;
+  if (options->classe && corriger != nullptr) {
+    fin = corriger(contexte, *options);
+  } else if (options->classe) {
+    contexte.signalement.signaler(diagnostic(Message::CLASSE_INDISPONIBLE, Place{}),
+                                  contexte.langue.traduire(conseilAide));
+    fin = contexte.signalement.terminer();
+    fin = fin != 0 ? fin : statutUsage;
+  } else {
+    fin = deroulerOptions(contexte, *options);
+  }
   plateforme::finirArret();
   return fin;
 }
 
 }  // namespace
 
-int executerProgramme(int argc, const char* const* argv) {
+int executerProgramme(int argc, const char* const* argv, CorrectionClasse corriger) {
   const Traduction langue(plateforme::langue());
   // Before the context is made, nothing is set aside: memory that runs out
   // there is said the way that allocates nothing.
@@ -341,7 +360,7 @@ int executerProgramme(int argc, const char* const* argv) {
   // Out of memory, the tables are let go as the exception leaves the run;
   // the end of the run then says so without allocating.
   try {
-    return executer(*contexte, argc, argv);
+    return executer(*contexte, argc, argv, corriger);
   } catch (const std::bad_alloc&) {
     return contexte->signalement.memoireEpuisee();
   }

@@ -55,9 +55,13 @@ int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue)
 // an output failed) over 3 (a check failed) over 0.
 int deroulerOptions(Contexte& contexte, const Options& options);
 
+// The grading of a class that --class asks for, handed over by the
+// program's top (see classe.h), so that this file need not know it.
+using CorrectionClasse = int (*)(Contexte& contexte, const Options& options);
+
 // The whole run of the program on the arguments of main, from the command
 // line to the exit status, with the process's own outputs, console
-// and stops.
-int executerProgramme(int argc, const char* const* argv);
+// and stops; --class goes to `corriger` (none: a usage error).
+int executerProgramme(int argc, const char* const* argv, CorrectionClasse corriger = nullptr);
 
 #endif

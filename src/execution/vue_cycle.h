@@ -4,6 +4,7 @@
 #ifndef SIMULATEUR_VUE_CYCLE_H
 #define SIMULATEUR_VUE_CYCLE_H
 
+#include <cstdint>
 #include <string>
 
 #include "interactions.h"
@@ -20,10 +21,23 @@ class VueCycle {
   // The step `pas` has run.
   void noter(const Pas& pas);
 
+  // Standard output holds `position` bytes as the view is shown: the step
+  // shown began where the view before was shown.
+  void noterSortie(std::uint64_t position) {
+    vue.debutPas = vue.positionSortie;
+    vue.positionSortie = position;
+  }
+
  private:
+  // The entries of the table around the one just run.
+  void noterEntrees(const Pas& pas);
+
   VueMachine vue;
   std::string MAR;
   std::string MBR;
+  // IR after the step before, and as the step found it.
+  std::string IRPrecedent;
+  std::string IRAvant;
 };
 
 #endif

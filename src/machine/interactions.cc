@@ -77,9 +77,9 @@ int Interactions::comparaison(std::vector<Instruction> instructions, TableDirect
       }
     }
     if (cycle.pas) {
-      cycle.pas(Pas{mnemonique, temp, argument, fetch, pc.valeur(),
-                    fetch ? pc.vue() : std::string_view(), lignesConnues ? lignes[i].nom : 0,
-                    symbole, memoire, interpreteur.retourneIR()});
+      cycle.pas(Pas{mnemonique, argument, fetch, pc.valeur(), fetch ? pc.vue() : std::string_view(),
+                    lignesConnues ? lignes[i].nom : 0, symbole, memoire, interpreteur.retourneIR(),
+                    instructions, i, directives});
     }
   }
   cycle.fin(memoire, interpreteur.retourneIR());

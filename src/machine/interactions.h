@@ -26,8 +26,6 @@
 // references hold for the time of the call.
 struct Pas {
   Mnemonique mnemonique;
-  // The entry's mnemonic as the source wrote it.
-  const std::string& nom;
   const std::string& argument;
   // Whether a fetch phase was printed, and the program counter it showed.
   bool fetch;
@@ -39,6 +37,11 @@ struct Pas {
   const Symbole* symbole;
   const Memoire& memoire;
   const std::string& IR;
+  // The instruction table, the index of the entry just run in it, and the
+  // directive table.
+  const std::vector<Instruction>& instructions;
+  std::size_t indice;
+  const TableDirectives& directives;
 };
 
 // What the cycle asks of the run and tells it.

@@ -176,6 +176,60 @@ bool reserverMemoireSecours();
 // A diagnostic must then come after the output written before it.
 bool sortiesVuesEnsemble();
 
+// The grading of a class (plateforme_classe_posix.cc and
+// plateforme_classe_windows.cc; the page has none).
+
+// True where a class can be graded: not in the page.
+bool classeDisponible();
+
+// A folder directly in a class's folder: its name (UTF-8 on Windows, the
+// bytes given elsewhere), and whether it is a symbolic link or a junction
+// to a folder, which is listed but never followed.
+struct DossierEleve {
+  std::string nom;
+  bool lien = false;
+};
+
+// Appends the folders directly in `dossier` to `dossiers`, in no order;
+// any other entry is left out. Gives 0, or the errno value of the failure.
+int listerDossiers(const std::string& dossier, std::vector<DossierEleve>& dossiers);
+
+// What opening a student's source gave.
+enum class OuvertureEleve { OUVERTE, ABSENTE, PAS_REGULIERE, HORS_DOSSIER, TROP_GRANDE, ILLISIBLE };
+struct SourceEleve {
+  OuvertureEleve ouverture = OuvertureEleve::ILLISIBLE;
+  // The source, open for reading, the caller's to close, for OUVERTE.
+  std::FILE* fichier = nullptr;
+  // Its size in bytes, for OUVERTE and TROP_GRANDE.
+  std::uint64_t taille = 0;
+  // The errno value, for ILLISIBLE.
+  int erreur = 0;
+};
+
+// Opens the file `nom` of the student's folder `eleve` of the class's
+// folder `classe`, never waiting: a FIFO, a folder or a device is
+// PAS_REGULIERE, a name whose links lead out of the student's folder
+// HORS_DOSSIER, a file over `tailleMax` bytes TROP_GRANDE. What is judged
+// is what was opened (its descriptor or handle), so that nothing can change
+// between the check and the read. On Windows the names are given whole to
+// the file system (\\?\), so that a folder named as a device (CON, nul.txt)
+// is a folder.
+SourceEleve ouvrirSourceEleve(const std::string& classe, const std::string& eleve,
+                              const std::string& nom, std::uint64_t tailleMax);
+
+// Makes the folder `chemin`, and those above it, where missing. Gives 0, or
+// the errno value of the failure.
+int creerDossiers(const std::string& chemin);
+
+// Creates the regular file `nom` of the folder `dossier`, or empties the
+// one there, for writing
+// through ecrire, never following a link at its end nor writing into a
+// FIFO or a device. Gives its descriptor, or -1 with errno set.
+int ouvrirEcriture(const std::string& dossier, const std::string& nom);
+
+// Closes a descriptor that ouvrirEcriture gave. Gives 0, or the errno value.
+int fermerEcriture(int descripteur);
+
 }  // namespace plateforme
 
 #endif

@@ -25,7 +25,9 @@
 #include "vue_machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -121,6 +123,34 @@ EM_JS(int, pageArretAuPoint, (), {
   return Module.page.arretAuPoint() ? 1 : 0;
 });
 
+// The rest of the view: the machine as the step found it, the steps run,
+// the operand's directives and whether a number kept its low 16 bits.
+EM_JS(void, pageMontrerPas, (int D0Avant, const char* IRAvant, int longueurIRAvant,
+                             int compteurAvantConnu, int compteurAvant, int etapes, int entree,
+                             int symboleCherche, const std::int16_t* valeurs, int nombreValeurs,
+                             int enveloppe, double debutPas, double positionSortie), {
+  Module.page.montrerPas({
+    debutPas: debutPas,
+    positionSortie: positionSortie,
+    D0Avant: D0Avant,
+    IRAvant: UTF8ToString(IRAvant, longueurIRAvant),
+    compteurAvant: compteurAvantConnu ? compteurAvant : null,
+    etapes: etapes,
+    entree: entree,
+    valeursSymbole: symboleCherche
+      ? Array.from(HEAP16.subarray(valeurs >> 1, (valeurs >> 1) + nombreValeurs))
+      : null,
+    enveloppe: enveloppe !== 0,
+  });
+});
+
+// One entry of the instruction table around the one just run, at `indice`.
+EM_JS(void, pageMontrerEntree, (int indice, const char* nom, int longueurNom,
+                                const char* argument, int longueurArgument), {
+  Module.page.montrerEntree(indice, UTF8ToString(nom, longueurNom),
+                            UTF8ToString(argument, longueurArgument));
+});
+
 // One diagnostic or warning as the page's record of it.
 EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char* identifiant,
                                   int longueurIdentifiant, const char* texte, int longueurTexte), {
@@ -133,6 +163,10 @@ EM_JS(void, pageNoterDiagnostic, (int erreur, int ligne, int colonne, const char
   });
 });
 // clang-format on
+
+// The bytes of a word of the program that the page's drawing is given:
+// it shows far fewer.
+constexpr std::size_t coteEntree = 1024;
 
 // A length the page's calls take; the texts of a step are far shorter.
 int longueur(std::size_t n) {
@@ -162,6 +196,18 @@ void montrerVue(const VueMachine& vue) {
               vue.compteur, longueur(vue.ligne), vue.MAR.data(), longueur(vue.MAR.size()),
               vue.MBR.data(), longueur(vue.MBR.size()), vue.motStocke, vue.memoire,
               longueur(vue.tailleMemoire));
+  pageMontrerPas(vue.D0Avant, vue.IRAvant.data(), longueur(vue.IRAvant.size()),
+                 vue.compteurAvantConnu ? 1 : 0, vue.compteurAvant, longueur(vue.etapes),
+                 longueur(vue.entree), vue.symboleCherche ? 1 : 0, vue.valeursSymbole,
+                 longueur(vue.nombreValeursSymbole), vue.enveloppe ? 1 : 0,
+                 static_cast<double>(vue.debutPas), static_cast<double>(vue.positionSortie));
+  for (std::size_t i = 0; i < vue.nombreEntrees; ++i) {
+    const std::string_view nom = vue.nomsEntrees[i];
+    const std::string_view argument = vue.argumentsEntrees[i];
+    pageMontrerEntree(longueur(vue.premiereEntree + i), nom.data(),
+                      longueur(std::min(nom.size(), coteEntree)), argument.data(),
+                      longueur(std::min(argument.size(), coteEntree)));
+  }
 }
 
 }  // namespace
@@ -309,3 +355,37 @@ void Console::montrer(const VueMachine& vue) {
 void Console::effacer() {
   static_cast<void>(plateforme::ecrire(1, effacementEcran, longueurEffacementEcran));
 }
+
+// A class's grading needs the folders of a computer, which the page has
+// not: --class is a usage error there.
+namespace plateforme {
+
+bool classeDisponible() {
+  return false;
+}
+
+int listerDossiers(const std::string&, std::vector<DossierEleve>&) {
+  return ENOSYS;
+}
+
+SourceEleve ouvrirSourceEleve(const std::string&, const std::string&, const std::string&,
+                              std::uint64_t) {
+  SourceEleve source;
+  source.erreur = ENOSYS;
+  return source;
+}
+
+int creerDossiers(const std::string&) {
+  return ENOSYS;
+}
+
+int ouvrirEcriture(const std::string&, const std::string&) {
+  errno = ENOSYS;
+  return -1;
+}
+
+int fermerEcriture(int) {
+  return 0;
+}
+
+}  // namespace plateforme

@@ -4,6 +4,7 @@
 #ifndef SIMULATEUR_VUE_MACHINE_H
 #define SIMULATEUR_VUE_MACHINE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -47,6 +48,38 @@ struct VueMachine {
   // other fields are then unset.
   const std::int16_t* memoire = nullptr;
   std::size_t tailleMemoire = 0;
+
+  // The machine as the step found it: D0, IR and the program counter of
+  // the fetch phase before.
+  std::int16_t D0Avant = 0;
+  std::string_view IRAvant;
+  bool compteurAvantConnu = false;
+  std::int32_t compteurAvant = 0;
+  // The bytes of standard output that the run had written, those not
+  // flushed yet included, when the step began and when the view was taken:
+  // the step's lines are the bytes between.
+  std::uint64_t debutPas = 0;
+  std::uint64_t positionSortie = 0;
+  // The steps run so far; 0 before the first.
+  std::size_t etapes = 0;
+  // Up to entreesMax entries of the instruction table around the one just
+  // run, its name and operand each, the first of them at index
+  // premiereEntree of the table and the one just run at index entree.
+  static constexpr std::size_t entreesMax = 5;
+  std::size_t premiereEntree = 0;
+  std::size_t nombreEntrees = 0;
+  std::size_t entree = 0;
+  std::array<std::string_view, entreesMax> nomsEntrees{};
+  std::array<std::string_view, entreesMax> argumentsEntrees{};
+  // Whether the step looked its operand up in the directive table (LDA,
+  // STA, DUMP), and the values of the directives with that symbol, in
+  // table order: none when it is not defined.
+  bool symboleCherche = false;
+  const std::int16_t* valeursSymbole = nullptr;
+  std::size_t nombreValeursSymbole = 0;
+  // A number of the step, its operand's, a directive's or ADD's sum, did
+  // not fit in 16 bits and kept its low 16 bits.
+  bool enveloppe = false;
 };
 
 namespace plateforme {

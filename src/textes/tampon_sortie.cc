@@ -37,6 +37,7 @@ bool TamponSortie::vider() {
 }
 
 bool TamponSortie::ecrire(const char* octets, std::size_t n) {
+  ecrits += n;
   if (erreurEcriture != 0) {
     return false;
   }

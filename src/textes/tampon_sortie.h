@@ -59,6 +59,11 @@ class TamponSortie {
   // Hands what the buffer holds to the writer. False once a write has failed.
   bool vider();
 
+  // The bytes appended so far, those still in the buffer included.
+  std::uint64_t position() const {
+    return ecrits + static_cast<std::uint64_t>(courant - tampon.get());
+  }
+
  private:
   // Most texts of a line are a few bytes long: they are copied without a
   // call, in two copies of a fixed size that overlap. An empty text may
@@ -90,6 +95,8 @@ class TamponSortie {
   char* courant;
   char* fin;
   int erreurEcriture = 0;
+  // The bytes handed to the writer, or dropped after a failure.
+  std::uint64_t ecrits = 0;
 };
 
 #endif

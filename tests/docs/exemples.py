@@ -18,9 +18,8 @@ or, for the outputs of several runs one after another, one RUN a line:
 
 KIND is what the block shows: `sortie` the run's standard output, `erreurs`
 its standard error, `etat` the file etat.json that the run leaves in its
-folder (its RUN names it, --state etat.json), `classe` the table that
-examples/corriger_classe.sh prints, `fichier` a file of the repository
-(its RUN is the file's path), byte for byte. FIRST-LAST, when given, keeps only those
+folder (its RUN names it, --state etat.json), `fichier` a file of the
+repository (its RUN is the file's path), byte for byte. FIRST-LAST, when given, keeps only those
 lines of the output (counted from 1, both included). `<!-- source: NAME -->`
 names the fenced block after it as a source that a RUN of the same file can
 run, and is no example.
@@ -35,9 +34,7 @@ then that file). The source is
   octets:TEXT     TEXT with Python's escapes (\\n, \\t, \\xNN) as New.asm;
   PATH            a file of the repository, as New.asm, or a folder of it,
                   whose files are copied into the run's folder.
-For `classe`, the RUN is a folder of the repository, the class, and the
-script's options; the script runs on a copy of it with -s naming the
-program. Every run takes place in a new empty folder, standard input from
+Every run takes place in a new empty folder, standard input from
 /dev/null.
 
 A fenced block that carries no marker but holds a line that only the
@@ -63,7 +60,7 @@ import tempfile
 # A guard against a hung run only, never a measure of speed.
 DELAI_SECONDES = 300
 
-MARQUE = re.compile(r"^<!--\s*(source|fichier|sortie|erreurs|etat|classe)"
+MARQUE = re.compile(r"^<!--\s*(source|fichier|sortie|erreurs|etat)"
                     r"(?:\s+(\d+)-(\d+))?\s*:(.*)$", re.DOTALL)
 VARIABLE = re.compile(r"^[A-Z_][A-Z0-9_]*=")
 CLOTURE = re.compile(r"^ {0,3}(`{3,}|~{3,})")
@@ -178,20 +175,6 @@ def executer(sorte, execution, contexte):
     if len(redirections) > 1 or redirections == [">"]:
         raise Erreur(f"{execution!r}: one >NAME at most")
     with tempfile.TemporaryDirectory(prefix="exemple-") as travail:
-        if sorte == "classe":
-            dossier = os.path.join(contexte["racine"], source)
-            if not os.path.isdir(dossier):
-                raise Erreur(f"{source}: no such folder")
-            if shutil.which("jq") is None:
-                contexte["sautes"].append(execution)
-                return None
-            classe = os.path.join(travail, os.path.basename(dossier))
-            shutil.copytree(dossier, classe)
-            commande = ["bash", os.path.join(contexte["racine"], "examples", "corriger_classe.sh")]
-            commande += arguments + ["-s", contexte["simulateur"], classe]
-            fini = subprocess.run(commande, cwd=travail, env=env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=DELAI_SECONDES)
-            return fini.stdout
         if source == "-":
             pass
         elif source.startswith("@"):
@@ -299,8 +282,6 @@ def verifierFichier(chemin, nom, contexte, reecrire=False):
             continue
         try:
             morceaux = [executer(sorte, e, contexte) for e in executions]
-            if any(m is None for m in morceaux):
-                continue
             obtenu = garder(b"".join(morceaux), garde)
         except Erreur as e:
             echecs.append(f"{nom}:{bloc['ligne']}: {e}")
@@ -339,7 +320,7 @@ def essayerLeVerificateur(simulateur):
     passes, and a wrong one, one without its marker and a marker that is
     not before its block each fail. Gives the checker's own faults."""
     with tempfile.TemporaryDirectory(prefix="exemples-essai-") as racine:
-        contexte = {"racine": racine, "simulateur": simulateur, "sautes": [], "verifies": []}
+        contexte = {"racine": racine, "simulateur": simulateur, "verifies": []}
         usage = executer("erreurs", "- --foo", contexte).decode("utf-8")
         cas = [
             ("a true example", f"<!-- erreurs: - --foo -->\n```text\n{usage}```\n", 0),
@@ -376,14 +357,12 @@ def main(arguments):
     fautes = essayerLeVerificateur(simulateur)
     for faute in fautes:
         print(f"the checker itself is wrong: {faute}")
-    contexte = {"racine": racine, "simulateur": simulateur, "sautes": [], "verifies": []}
+    contexte = {"racine": racine, "simulateur": simulateur, "verifies": []}
     echecs = []
     for nom in fichiersDocs(racine):
         echecs += verifierFichier(os.path.join(racine, nom), nom, contexte, reecrire)
     for echec in echecs:
         print(echec)
-    for saute in contexte["sautes"]:
-        print(f"skipped, jq not found: classe: {saute}")
     print(f"{len(contexte['verifies'])} examples run, {len(echecs)} wrong")
     return 1 if echecs or fautes else 0
 

@@ -41,8 +41,11 @@ TEST_P(Tampon, LesOctetsArriventDansLOrdre) {
       tampon << morceau;
       attendu += morceau;
       plusLongTexte = std::max(plusLongTexte, morceau.size());
+      // The bytes appended so far, whether written or still held.
+      EXPECT_EQ(tampon.position(), attendu.size());
     }
     EXPECT_TRUE(tampon.vider());
+    EXPECT_EQ(tampon.position(), attendu.size());
     EXPECT_TRUE(tampon.bon());
     EXPECT_EQ(tampon.erreur(), 0);
   }

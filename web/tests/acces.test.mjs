@@ -188,6 +188,15 @@ describe('axe-core finds no violation', () => {
       await page.keyboard.type('xx');
       await attendreAttente(page, 3);
     },
+    'in the middle of a step\'s transfers': async (page) => {
+      await page.click('#lancer');
+      await attendreAttente(page, 1);
+      await page.keyboard.type('xxx');
+      await attendreAttente(page, 4);
+      for (let i = 0; i < 11; i += 1) {
+        await page.click('#transfert');
+      }
+    },
     'after a run with warnings and a diagnostic': async (page) => {
       await lancer(page, fs.readFileSync(path.join(casDiagnostics, 'New.asm')), { sansTouches: true });
       await attendreStatut(page);

@@ -408,6 +408,15 @@ describe('a run in French', () => {
 describe('axe-core finds no violation in French', () => {
   const etats = {
     'at load': async () => {},
+    'in the middle of a step\'s transfers': async (page) => {
+      await page.click('#lancer');
+      await page.waitForFunction(() => simulateur.courante()?.enAttente, delai);
+      await page.keyboard.type('xxx');
+      await page.waitForFunction(() => simulateur.courante().attentes === 4, delai);
+      for (let i = 0; i < 11; i += 1) {
+        await page.click('#transfert');
+      }
+    },
     'after a run with warnings and a diagnostic': async (page) => {
       await jusquAuBout(page, sourceCas('fatal_avec_avertissements_independants'));
     },
