@@ -6,35 +6,59 @@ run of its source, then their summary: with one job a first part of the
 class in order, with several a part of it in order.
 
 Usage: classe_arret.py SIMULATEUR"""
+import ctypes
+import ctypes.util
 import os
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 DELAI = 600
 DOSSIERS = 40
 INSTRUCTIONS = 200000
 
 
+IN_CREATE = 0x100
+IN_MOVED_TO = 0x80
+
+
+def attendre_fichier(dossier, nom, processus):
+    """Waits until `dossier` holds `nom`, told so by the system as files
+    come (inotify), or until the grading has ended; the deadline only ends
+    a hang."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
+    veille = libc.inotify_init1(os.O_CLOEXEC)
+    if veille < 0 or libc.inotify_add_watch(veille, os.fsencode(dossier),
+                                            IN_CREATE | IN_MOVED_TO) < 0:
+        raise SystemExit("FAILED: inotify: %s" % os.strerror(ctypes.get_errno()))
+    try:
+        # The watch stands before the first look, so no file is missed.
+        while not os.path.exists(os.path.join(dossier, nom)):
+            # Standard output becomes readable only at the grading's end.
+            prets, _, _ = select.select([veille, processus.stdout], [], [], DELAI)
+            if not prets:
+                processus.kill()
+                raise SystemExit("FAILED: no transcript after %d s" % DELAI)
+            if processus.stdout in prets:
+                return
+            os.read(veille, 1 << 16)
+    finally:
+        os.close(veille)
+
+
 def lancer_classe(programme, base, taches):
     """The status and standard output of a grading stopped by SIGINT once
     the first transcript exists."""
     sorties = os.path.join(base, "sorties-%d" % taches)
+    os.makedirs(sorties)
     processus = subprocess.Popen(
         [programme, "--class", "classe", "--transcripts", sorties, "--jobs", str(taches)],
         cwd=base, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     # Folder `taches` starts once a run has ended: at least one row is due.
-    premiere = os.path.join(sorties, "e%03d.txt" % taches)
-    limite = time.monotonic() + DELAI
-    # Waits for the file, not for a time: the deadline only ends a hang.
-    while not os.path.exists(premiere) and processus.poll() is None:
-        if time.monotonic() > limite:
-            processus.kill()
-            raise SystemExit("FAILED: no transcript after %d s" % DELAI)
-        time.sleep(0.005)
+    attendre_fichier(sorties, "e%03d.txt" % taches, processus)
     processus.send_signal(signal.SIGINT)
     sortie, erreur = processus.communicate(timeout=DELAI)
     return processus.returncode, sortie, erreur
