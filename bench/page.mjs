@@ -9,6 +9,9 @@
 //     over 50 ms);
 //   - Step, clicked 20 times in a stepped run of the same program: the
 //     time from the click until the table of the steps shows its row;
+//   - Next transfer, clicked through the transfers of the step just run,
+//     20 clicks in all: the time from the click until the drawing's number
+//     of the transfer has changed;
 //   - Stop, clicked with the mouse as soon as such a run's first output
 //     shows, while every core of the machine is kept busy by a process of
 //     its own: the time from the click, as the browser received it, until
@@ -237,6 +240,42 @@ async function pasAPas(page) {
   });
 }
 
+// Goes through the transfers of the steps of the stepped run, Step once
+// the last is shown: the time from each click on Next transfer until the
+// number of the transfer shown has changed; null on a page without it.
+async function transfertATransfert(page) {
+  if ((await page.$('#transfert')) === null) {
+    return null;
+  }
+  return page.evaluate(async () => {
+    const numero = document.getElementById('numeroTransfert');
+    const bouton = document.getElementById('transfert');
+    const durees = [];
+    while (durees.length < 20) {
+      if (bouton.disabled) {
+        document.getElementById('pas').click();
+        await simulateur.terminalAJour();
+        await new Promise((suite) => requestAnimationFrame(suite));
+        continue;
+      }
+      const avant = numero.textContent;
+      const montree = new Promise((montrer) => {
+        const observateur = new MutationObserver(() => {
+          if (numero.textContent !== avant) {
+            observateur.disconnect();
+            montrer(performance.now());
+          }
+        });
+        observateur.observe(numero, { childList: true, characterData: true, subtree: true });
+      });
+      const debut = performance.now();
+      bouton.click();
+      durees.push((await montree) - debut);
+    }
+    return durees;
+  });
+}
+
 function resume(valeurs) {
   const tries = [...valeurs].sort((a, b) => a - b);
   return { mediane: tries[Math.floor(tries.length / 2)], pire: tries[tries.length - 1] };
@@ -254,6 +293,7 @@ try {
     courses.push(course);
   }
   const pas = await pasAPas(page);
+  const transferts = pas === null ? null : await transfertATransfert(page);
   await page.close();
 
   const lien = `${pageSeule}#source=${Buffer.alloc(1 << 20, 0).toString('base64url')}`;
@@ -313,6 +353,10 @@ try {
   if (pas !== null) {
     const step = resume(pas);
     console.log(`| Step, click to its row in the table of the steps (20 steps) | ${f(step.mediane, 0)} ms | ${f(step.pire, 0)} ms | 50 ms |`);
+  }
+  if (transferts !== null) {
+    const suivant = resume(transferts);
+    console.log(`| Next transfer, click to the transfer shown (20 clicks) | ${f(suivant.mediane, 0)} ms | ${f(suivant.pire, 0)} ms | 50 ms |`);
   }
 
   const ouverture = resume(geants.map((g) => g.tacheOuverture));
