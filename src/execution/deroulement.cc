@@ -215,6 +215,12 @@ int deroulerSource(Contexte& contexte, const LectureOctets& source, std::size_t 
 }
 
 int deroulerFichier(Contexte& contexte, std::size_t tailleTampon, SourceLue lue) {
+  // A stop that came before the open must not be lost in an open that then
+  // waits for ever (a pipe that no one writes to): only a stop during the
+  // wait cuts it short (see below).
+  if (contexte.arretDemande()) {
+    return 1;
+  }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> fichier(
       contexte.ouvrirSource ? contexte.ouvrirSource()
                             : plateforme::ouvrirLecture(contexte.source.nom),
