@@ -38,6 +38,9 @@ void localeNeutre();
 // (qemu-user: "qemu: uncaught target signal 3 (Quit) - core dumped").
 std::string sansLigneEmulateur(const std::string& erreur);
 
+// True when the program is started through an emulator (qemu-user).
+bool sousEmulateur();
+
 // The file that reads as empty at once: /dev/null, or NUL.
 std::filesystem::path fichierNeant();
 

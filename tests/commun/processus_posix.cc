@@ -86,6 +86,10 @@ Execution lancer(const fs::path& programme, const std::vector<std::string>& argu
   return resultat;
 }
 
+bool sousEmulateur() {
+  return *emulateur != '\0';
+}
+
 std::string sansLigneEmulateur(const std::string& erreur) {
   const std::string debut = "qemu: uncaught target signal ";
   if (*emulateur == '\0' || erreur.rfind(debut, 0) != 0) {

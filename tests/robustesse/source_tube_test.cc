@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,10 @@ class SourceTube {
   // taken: it waits for the pipe. While bytes are left, a sleep seen may be
   // the one that the open or the write has just ended, the program not yet
   // running again.
+  // Before the pipe has a writer, the sleep must be the open's own where
+  // the system names it (Linux's wchan): under an emulator, the process
+  // also sleeps on its way to the open, where a signal would come before
+  // the wait it is meant to cut short.
   bool attendLeTube() {
     const auto limite = Horloge::now() + delai;
     for (;;) {
@@ -97,7 +102,9 @@ class SourceTube {
       const bool pris =
           ecrivain < 0 || (ioctl(ecrivain, FIONREAD, &restants) == 0 && restants == 0);
       const EtatProcessus etat = etatProcessus(programme);
-      if (etat != EtatProcessus::actif && (pris || etat != EtatProcessus::endormi)) {
+      const bool ouverture = ecrivain >= 0 || dansLOuverture();
+      if (etat != EtatProcessus::actif && (pris || etat != EtatProcessus::endormi) &&
+          (ouverture || etat != EtatProcessus::endormi)) {
         return etat == EtatProcessus::endormi;
       }
       if (Horloge::now() > limite) {
@@ -105,6 +112,17 @@ class SourceTube {
       }
       std::this_thread::yield();
     }
+  }
+
+  // True when the program sleeps in the open of a pipe, or when the system
+  // does not say where it sleeps.
+  bool dansLOuverture() const {
+    std::ifstream wchan("/proc/" + std::to_string(programme) + "/wchan");
+    std::string ou;
+    if (!(wchan >> ou) || ou == "0") {
+      return true;
+    }
+    return ou == "wait_for_partner" || ou == "fifo_open";
   }
 
   // Opens the pipe's writing end, which the program then opens too, and
@@ -183,6 +201,12 @@ class ArretPendantLaLecture : public testing::TestWithParam<CasArret> {};
 // The stop is what it is everywhere else: its status, and no word.
 TEST_P(ArretPendantLaLecture, FinitCommeLArretSansMessage) {
   const CasArret& cas = GetParam();
+  // qemu-user (7.2) now and then restarts the open of a pipe that a signal
+  // has cut short, where the system gives the program EINTR: the stop is
+  // then lost in the emulator, not in the program.
+  if (cas.avant.empty() && sousEmulateur()) {
+    GTEST_SKIP() << "a signal during the open of a pipe, under an emulator";
+  }
   SourceTube source;
   ASSERT_TRUE(source.pret());
   if (!cas.avant.empty()) {
