@@ -12,7 +12,9 @@ import {
   attendreStatut,
   avecPage,
   delai,
+  horlogesDuTest,
   lancerNavigateur,
+  sonner,
   violationsAxe,
 } from './navigateur.mjs';
 
@@ -80,6 +82,27 @@ async function attendreAvant(page, pas) {
     raison: simulateur.courante().raison,
     marquee: simulateur.editeur.ligneMarquee(),
   }));
+}
+
+// Rings the slow run's clocks, each wake-up as it falls due, until the run
+// has paused (its button says Resume) and waits.
+async function jouerJusquALArret(page) {
+  for (;;) {
+    const etat = await page.waitForFunction(
+      () => {
+        if (document.getElementById('lent').textContent === 'Resume' && simulateur.courante().enAttente) {
+          return 'arret';
+        }
+        return window.touchesDues.length + window.transfertsDus.length > 0 ? 'du' : false;
+      },
+      delai,
+    );
+    if ((await etat.jsonValue()) === 'arret') {
+      return;
+    }
+    await sonner(page, 'transfertsDus');
+    await sonner(page, 'touchesDues');
+  }
 }
 
 describe('run to the cursor', () => {
@@ -180,22 +203,15 @@ describe('breakpoints', () => {
       await mettreTexte(page, programme);
       await cliquerNumero(page, 8);
       await cliquerNumero(page, 10);
-      // The slow run's clock gives each key as soon as the run waits.
-      await page.evaluate(() => {
-        simulateur.horloge = {
-          attendre: (ms, rappel) => setTimeout(rappel, 0),
-          annuler: (id) => clearTimeout(id),
-        };
-      });
+      // The slow run's keys and transfers are due when the test rings them.
+      await horlogesDuTest(page);
       await page.click('#lent');
-      await page.waitForFunction(
-        () => document.getElementById('lent').textContent === 'Resume' && simulateur.courante().enAttente,
-        delai,
-      );
+      await jouerJusquALArret(page);
       assert.equal(await page.evaluate(() => simulateur.courante().attentes), pasDeLaLigne(8));
       assert.equal(await message(page), 'Stopped at the breakpoint of line 8, before step 4.');
       await page.click('#lent');
-      await attendreAttente(page, pasDeLaLigne(10));
+      await jouerJusquALArret(page);
+      assert.equal(await page.evaluate(() => simulateur.courante().attentes), pasDeLaLigne(10));
       assert.equal(await page.$eval('#lent', (b) => b.textContent), 'Resume');
       assert.equal(await message(page), 'Stopped at the breakpoint of line 10, before step 6.');
     });

@@ -19,8 +19,10 @@ import {
   attendreAttente,
   attendreFin,
   avecPage,
+  horlogesDuTest,
   lancer,
   lancerNavigateur,
+  sonner,
 } from './navigateur.mjs';
 import { exempleCommenteAttendu, instantane } from './dessin.mjs';
 
@@ -37,43 +39,6 @@ before(async () => {
 after(async () => {
   await fermerNavigateur?.();
 });
-
-// Puts clocks of the test's own in place of the page's: the slow run's key
-// presses (horloge) and the play of its transfers (horlogeTransferts) are
-// due only when the test rings them.
-function horlogesDuTest(page) {
-  return page.evaluate(() => {
-    const horloge = (nom) => {
-      const reveils = [];
-      window[nom] = reveils;
-      return {
-        attendre: (ms, rappel) => {
-          const reveil = { rappel };
-          reveils.push(reveil);
-          return reveil;
-        },
-        annuler: (reveil) => {
-          const i = reveils.indexOf(reveil);
-          if (i >= 0) {
-            reveils.splice(i, 1);
-          }
-        },
-      };
-    };
-    simulateur.horloge = horloge('touchesDues');
-    simulateur.horlogeTransferts = horloge('transfertsDus');
-  });
-}
-
-function sonner(page, nom) {
-  return page.evaluate((nom) => {
-    const dus = window[nom].splice(0);
-    for (const reveil of dus) {
-      reveil.rappel();
-    }
-    return dus.length;
-  }, nom);
-}
 
 describe('Run slowly and a run to the end', () => {
   test('Run slowly plays the transfers of each step, announcing only its summary; Pause shows the step whole', async () => {

@@ -294,3 +294,42 @@ export async function telechargements(page) {
     },
   };
 }
+
+// Puts clocks of the test's own in place of the page's: the slow run's key
+// presses (horloge) and the play of its transfers (horlogeTransferts) are
+// due only when the test rings them.
+export function horlogesDuTest(page) {
+  return page.evaluate(() => {
+    const horloge = (nom) => {
+      const reveils = [];
+      window[nom] = reveils;
+      return {
+        attendre: (ms, rappel) => {
+          const reveil = { rappel };
+          reveils.push(reveil);
+          return reveil;
+        },
+        annuler: (reveil) => {
+          const i = reveils.indexOf(reveil);
+          if (i >= 0) {
+            reveils.splice(i, 1);
+          }
+        },
+      };
+    };
+    simulateur.horloge = horloge('touchesDues');
+    simulateur.horlogeTransferts = horloge('transfertsDus');
+  });
+}
+
+// Rings every wake-up due on the clock `nom` (touchesDues, transfertsDus);
+// gives how many there were.
+export function sonner(page, nom) {
+  return page.evaluate((nom) => {
+    const dus = window[nom].splice(0);
+    for (const reveil of dus) {
+      reveil.rappel();
+    }
+    return dus.length;
+  }, nom);
+}
